@@ -15,8 +15,8 @@
 
 #include <string_view>
 
-#include "app/window_description.h"
-#include "app/window_looks.h"
+#include "qt/window_looks.h"
+#include "window/window_description.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ QWidget* makeControl(const window::ControlEntry& entry, QWidget* parent) {
             return new QCheckBox(fromUtf8(entry.text), parent);
         case Control::ModeButton: {
             auto* button =
-                new QRadioButton(fromUtf8(vantrigo::modeInfo(entry.mode).caption), parent);
+                new QRadioButton(fromUtf8(entry.caption()), parent);
             button->setChecked(entry.mode == window::kInitialMode);
             return button;
         }

@@ -3,8 +3,8 @@
 // them, and the converted clip has the length its format implies.
 #include <cstring>
 
-#include "app/sound_mixer.h"
-#include "app/wave_file.h"
+#include "sound/click_wave.h"
+#include "sound/wave_file.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -40,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(std::memcmp(first - 8, "data", 4) == 0);
 
     if (!isPlayableFormat(clip->format)) {
-        FUZZ_CHECK(mixdown(*clip, kMixRate).empty());
+        FUZZ_CHECK(mixdown(*clip, kClickSampleRate).empty());
         return 0;
     }
-    FUZZ_CHECK(mixdown(*clip, kMixRate).size() == expectedFrames(*clip, kMixRate));
+    FUZZ_CHECK(mixdown(*clip, kClickSampleRate).size() == expectedFrames(*clip, kClickSampleRate));
     // Another output rate, taken from the bytes, for the interpolation.
     const std::uint32_t rate =
         kLowestRate + (clip->format.byteRate ^ clip->samples.size()) % (kHighestRate - kLowestRate);

@@ -12,5 +12,3 @@ set(VANTRIGO_EXECUTABLE vantrigo)
 
 set(VANTRIGO_HOMEPAGE https://vantrigo.org)
 
-# Sizes of the icon in the hicolor theme, all drawn by src/app/icons/make_icons.py.
-set(VANTRIGO_ICON_SIZES 16 32 48 64 96 128 256)

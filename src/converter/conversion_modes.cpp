@@ -27,7 +27,7 @@ const std::array<ModeInfo, kModeCount> kConversionModes{{
 }};
 
 const ModeInfo& modeInfo(ConversionMode mode) {
-    return kConversionModes[static_cast<std::size_t>(mode) - 1];
+    return kConversionModes[modeIndex(mode)];
 }
 
 }  // namespace vantrigo

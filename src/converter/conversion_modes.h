@@ -30,6 +30,11 @@ struct ModeInfo {
 
 inline constexpr std::size_t kModeCount = 12;
 
+// The mode's place in a table of kModeCount entries in mode order: HexToDec is 0.
+constexpr std::size_t modeIndex(ConversionMode mode) {
+    return static_cast<std::size_t>(mode) - 1;
+}
+
 // Table order: four groups of three by source base (Hex, Dec, Oct, Bin), each
 // group's targets in the order hexadecimal, decimal, octal, binary.
 extern const std::array<ModeInfo, kModeCount> kConversionModes;

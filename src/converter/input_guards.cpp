@@ -16,10 +16,10 @@ constexpr CodeRange kNoRange{1, 0};
 const std::array<SourceGuard, 4> kSourceGuards{{
     {SourceBase::Hex, {{{'0', '9'}, {'A', 'F'}, {'a', 'f'}}}, ValueTest::HexReadsNegative, 0.0,
      "7FFFFFFF"},
-    // The octal input is read as a decimal number and held against the octal
-    // digits of 2147483647: for texts of digits 0 to 7 both readings order alike.
     {SourceBase::Dec, {{{'0', '9'}, kNoRange, kNoRange}}, ValueTest::DecimalReadingAbove,
      2147483647.0, "2147483647"},
+    // The octal input is read as a decimal number and held against the octal
+    // digits of 2147483647: for texts of digits 0 to 7 both readings order alike.
     {SourceBase::Oct, {{{'0', '7'}, kNoRange, kNoRange}}, ValueTest::DecimalReadingAbove,
      17777777777.0, "17777777777"},
     {SourceBase::Bin, {{{'0', '1'}, kNoRange, kNoRange}}, ValueTest::None, 0.0,

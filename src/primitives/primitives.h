@@ -25,7 +25,11 @@ constexpr std::string_view asText(std::string_view bytes) noexcept {
     return bytes.substr(0, bytes.find('\0'));
 }
 
-// Measuring, slicing, joining and comparing by bytes.
+// Measuring, slicing, joining and comparing by bytes, and a byte's code.
+// The program's readers and writers take shortcuts around these; only
+// the step-by-step reference routines of the tests, the benchmarks and the
+// fuzzers (tests/support/literal_steps.h) call them, to hold the shortcuts to
+// the exact results.
 std::int32_t textLength(std::string_view text);
 // The first min(count, length) bytes; '' for count <= 0.
 std::string leftText(std::string_view text, std::int32_t count);
@@ -40,6 +44,7 @@ std::int32_t compareText(std::string_view a, std::string_view b);
 
 // The first byte as a signed 8-bit value: charCode("\xB0") == -80, charCode("") == 0.
 std::int32_t charCode(std::string_view text);
+
 // The one-byte text of code's low 8 bits; a zero byte gives ''.
 std::string charFromCode(std::int32_t code);
 
@@ -61,15 +66,18 @@ std::string int64ToText(std::int64_t value);
 double realRemainder(double dividend, double divisor);
 // floor(value) through truncToInt64, low 32 bits: -2.5 -> -3, 4294967301.0 -> 5.
 std::int32_t integerPart(double value);
+// Test and reference use only, as the slicing above.
 double power(double base, double exponent);
 
 // Toward zero; NaN, infinities and values outside the 64-bit range give -2^63.
 std::int64_t truncToInt64(double value);
 // truncToInt64 into a 32-bit destination: its low 32 bits, two's complement.
+// Test and reference use only.
 //   truncToInt32(2147483648.0) == -2147483648, truncToInt32(1e30) == 0
 std::int32_t truncToInt32(double value);
 
 // The real comparison rule: greater / less by more than kRealTolerance.
+// The input guards compare with realGreater; realLess is for tests only.
 bool realGreater(double a, double b);
 bool realLess(double a, double b);
 

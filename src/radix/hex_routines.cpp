@@ -22,8 +22,6 @@ constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
     return values;
 }();
 
-constexpr std::string_view kHexPrefix = "0x";
-
 }  // namespace
 
 std::int32_t hexDigitsValue(std::string_view digits) {

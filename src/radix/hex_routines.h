@@ -8,6 +8,9 @@
 
 namespace vantrigo {
 
+// The prefix the hexadecimal parser requires; case matters.
+inline constexpr std::string_view kHexPrefix = "0x";
+
 // The value of the hexadecimal digits that open the text, up to the first byte
 // that is no digit, modulo 2^32 and read as signed; 0 without a digit.
 //   hexDigitsValue("ff") == 255, hexDigitsValue("123456789") == 0x23456789,

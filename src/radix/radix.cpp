@@ -1,3 +1,8 @@
+// The readers and writers take shortcuts: integer arithmetic where the
+// defined steps work on doubles and text primitives. "The steps" below are
+// those routines written out one primitive at a time in
+// tests/support/literal_steps.h; the tests and the fuzzers hold every
+// shortcut against them.
 #include "radix/radix.h"
 
 #include <array>
@@ -8,8 +13,6 @@
 namespace vantrigo {
 
 namespace {
-
-constexpr std::string_view kHexPrefix = "0x";
 
 // The digit value of one byte, as textToNumber reads the one-byte text:
 // 0 to 9 for '0' to '9', 0 for every other byte.

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/window_description.h"
+#include "window/window_description.h"
 
 namespace {
 
@@ -27,12 +27,13 @@ void check(bool ok, const char* what) {
 // corners and the empty right ends of the input box and the result line.
 std::vector<QPoint> flatPoints() {
     std::vector<QPoint> points = {{2, 2},
-                                  {vantrigo::window::kClientSize.width() - 3, 2},
-                                  {2, vantrigo::window::kClientSize.height() - 3}};
+                                  {vantrigo::window::kClientSize.width - 3, 2},
+                                  {2, vantrigo::window::kClientSize.height - 3}};
     for (const auto& entry : vantrigo::window::kControls) {
         if (entry.control == vantrigo::window::Control::InputBox ||
             entry.control == vantrigo::window::Control::ResultLine) {
-            points.push_back({entry.geometry.right() - 4, entry.geometry.center().y()});
+            const auto& place = entry.place;
+            points.push_back({place.x + place.width - 5, place.y + place.height / 2});
         }
     }
     return points;
@@ -54,7 +55,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "FAIL: cannot read the screenshots\n");
         return 1;
     }
-    check(single.size() == vantrigo::window::kClientSize, "scale 1 is not the window's own size");
+    check(single.size() == QSize(vantrigo::window::kClientSize.width,
+                                vantrigo::window::kClientSize.height),
+          "scale 1 is not the window's own size");
     check(dense.size() == single.size() * 2, "scale 2 is not twice the size of scale 1");
     if (failures > 0) return 1;
 
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
             check(dense.pixel(q) == colour, "a flat area is not where the layout puts it");
         }
     }
-    check(single.pixel(2, 2) == vantrigo::window::kBackground, "the background's colour is wrong");
+    const auto background = vantrigo::window::kBackground;
+    check(single.pixel(2, 2) == qRgb(background.red, background.green, background.blue),
+          "the background's colour is wrong");
 
     const QSize size = dense.size();
     check(dense != single.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation),

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/click_sound.h"
-#include "app/sound_mixer.h"
-#include "app/wave_file.h"
+#include "sound/click_sound.h"
+#include "sound/sound_mixer.h"
+#include "sound/wave_file.h"
 #include "sound_test_support.h"
 
 namespace vantrigo::testing {

@@ -9,9 +9,9 @@
 #include <numeric>
 #include <string>
 
-#include "app/click_wave.h"
-#include "app/sound_mixer.h"
-#include "app/wave_file.h"
+#include "sound/click_wave.h"
+#include "sound/sound_mixer.h"
+#include "sound/wave_file.h"
 #include "sound_test_support.h"
 
 namespace vantrigo::testing {

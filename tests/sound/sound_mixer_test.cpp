@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/click_sound.h"
-#include "app/click_wave.h"
-#include "app/sound_mixer.h"
+#include "sound/click_sound.h"
+#include "sound/click_wave.h"
+#include "sound/sound_mixer.h"
 #include "sound_test_support.h"
 
 namespace vantrigo::testing {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "app/click_sound.h"
+#include "sound/click_sound.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;

@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/click_wave.h"
-#include "app/sound_mixer.h"
-#include "app/wave_file.h"
+#include "sound/click_wave.h"
+#include "sound/sound_mixer.h"
+#include "sound/wave_file.h"
 
 namespace vantrigo::testing {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/sound_mixer.h"
+#include "sound/sound_mixer.h"
 #include "sound_test_support.h"
 
 namespace vantrigo::testing {

@@ -25,15 +25,22 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/click_sound.h"
-#include "app/converter_window.h"
-#include "app/input_box.h"
 #include "load_support.h"
+#include "qt/clipboard.h"
+#include "qt/converter_window.h"
+#include "qt/input_box.h"
+#include "qt/notices.h"
+#include "sound/click_sound.h"
 
 using namespace vantrigo;
 using namespace vantrigo::testing;
 
 namespace {
+
+// The services the program itself gives its window.
+WindowServices desktopServices() {
+    return {playClickSound, onCopyTick, showInstructions, showAbout};
+}
 
 constexpr int kChanges = 100000;
 constexpr qint64 kLatenessBoundMs = 1000;
@@ -204,7 +211,7 @@ private:
 
 private slots:
     void initTestCase() {
-        window_ = std::make_unique<ConverterWindow>();
+        window_ = std::make_unique<ConverterWindow>(desktopServices());
         connect(input(), &QLineEdit::textChanged, this, [this] { ++changes_; });
         window_->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -290,7 +297,7 @@ private slots:
         beginLoad();
         {
             // Nothing has run on the event loop yet: no tick, no limit.
-            ConverterWindow fresh;
+            ConverterWindow fresh(desktopServices());
             QLineEdit* box = inputOf(fresh);
             int freshChanges = 0;
             connect(box, &QLineEdit::textChanged, this, [&] { ++freshChanges; });

@@ -17,7 +17,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/window_description.h"
+#include "window/window_description.h"
 #include "process_figures.h"
 
 namespace vantrigo::testing {
@@ -65,7 +65,10 @@ inline QString clipboardText() {
 
 inline QRect controlArea(std::string_view name) {
     for (const auto& control : window::kControls) {
-        if (control.name == name) return control.geometry;
+        if (control.name == name) {
+            const window::Rect& place = control.place;
+            return {place.x, place.y, place.width, place.height};
+        }
     }
     return {};
 }

@@ -1,0 +1,131 @@
+#include "qt/window_looks.h"
+
+#include <qdrawutil.h>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+#include <array>
+
+namespace vantrigo::window {
+
+namespace {
+
+// "宋体" as the faces that stand for it on a Debian desktop, in order.
+constexpr std::array<std::string_view, 4> kSongTiFamilies = {"SimSun", "AR PL UMing CN",
+                                                             "Noto Serif CJK SC", "serif"};
+
+void addIconsFrom(QIcon& icon, const QString& folder) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        icon.addFile(file.filePath(), QImageReader(file.filePath()).size());
+    }
+}
+
+void setTextColour(QPalette& colours, Rgb colour) {
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        colours.setColor(role, toQColor(colour));
+    }
+}
+
+void setBackground(QPalette& colours, Rgb colour) {
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        colours.setColor(role, toQColor(colour));
+    }
+}
+
+Qt::Alignment toQtAlignment(Alignment alignment) {
+    return (alignment == Alignment::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+}  // namespace
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QFont toQFont(const Font& font) {
+    if (font.isDefaultGui()) return QFont();
+    QStringList families;
+    for (std::string_view family : kSongTiFamilies) families << fromUtf8(family);
+    QFont qfont;
+    qfont.setFamilies(families);
+    qfont.setPixelSize(font.pixels);
+    qfont.setWeight(QFont::Normal);
+    return qfont;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    addIconsFrom(icon, QStringLiteral(":/icons/window"));
+    // A dense screen asks for twice the sizes: the same pixels drawn larger
+    // stay sharp where a scaled image would blur.
+    if (qApp->devicePixelRatio() > 1) addIconsFrom(icon, QStringLiteral(":/icons/dense"));
+    return icon;
+}
+
+void paintStaticEdge(QPainter& painter, const QWidget& widget) {
+    qDrawShadePanel(&painter, widget.rect(), widget.palette(), true, 1);
+}
+
+void centreOnPrimaryScreen(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        window.move(area.x() + (area.width() - kOuterSize.width) / 2,
+                    area.y() + (area.height() - kOuterSize.height) / 2);
+    }
+}
+
+void applyWindowLooks(QWidget& window) {
+    window.setWindowTitle(fromUtf8(kTitle));
+    window.setWindowIcon(programIcon());
+    window.setFixedSize(toQSize(kClientSize));
+    QPalette background = window.palette();
+    background.setColor(QPalette::Window, toQColor(kBackground));
+    window.setPalette(background);
+    window.setAutoFillBackground(true);
+}
+
+void applyLooks(QWidget& control, Control kind) {
+    const Looks* looks = looksOf(kind);
+    if (looks == nullptr) return;
+
+    if (!looks->font.isDefaultGui()) control.setFont(toQFont(looks->font));
+    QPalette colours = control.palette();
+    if (looks->text) setTextColour(colours, *looks->text);
+    if (looks->background) setBackground(colours, *looks->background);
+    if (looks->text || looks->background) control.setPalette(colours);
+    control.setAutoFillBackground(looks->background.has_value());
+    // A transparent control draws only its text, and a press on it falls
+    // through to the window beneath.
+    if (looks->transparent) control.setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (looks->handPointer) control.setCursor(Qt::PointingHandCursor);
+
+    if (auto* button = qobject_cast<QPushButton*>(&control)) {
+        button->setDefault(looks->defaultButton);
+    } else if (auto* label = qobject_cast<QLabel*>(&control)) {
+        if (looks->staticEdge) {
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setLineWidth(1);
+        }
+        label->setAlignment(toQtAlignment(looks->alignment));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+        // The edge is painted by the box itself (paintStaticEdge).
+        edit->setFrame(!looks->staticEdge);
+        edit->setAlignment(toQtAlignment(looks->alignment));
+    }
+    if (!looks->takesFocus) control.setFocusPolicy(Qt::NoFocus);
+}
+
+void placeControl(QWidget& control, const ControlEntry& entry) {
+    control.setObjectName(fromUtf8(entry.controlName()));
+    control.setGeometry(toQRect(entry.place));
+    if (control.focusPolicy() != Qt::NoFocus) control.setFocusPolicy(Qt::ClickFocus);
+}
+
+}  // namespace vantrigo::window
