@@ -46,8 +46,7 @@ QWidget* makeControl(const window::ControlEntry& entry, QWidget* parent) {
         case Control::AutoCopyBox:
             return new QCheckBox(fromUtf8(entry.text), parent);
         case Control::ModeButton: {
-            auto* button =
-                new QRadioButton(fromUtf8(entry.caption()), parent);
+            auto* button = new QRadioButton(fromUtf8(entry.caption()), parent);
             button->setChecked(entry.mode == window::kInitialMode);
             return button;
         }

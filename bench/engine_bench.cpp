@@ -38,9 +38,7 @@ namespace {
 
 using vantrigo::ConversionMode;
 
-std::string writeOct32(std::int32_t value) {
-    return vantrigo::writeOct(value);
-}
+std::string writeOct32(std::int32_t value) { return vantrigo::writeOct(value); }
 
 struct BaseCase {
     std::string_view name;
@@ -281,9 +279,7 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
-std::string verdict(bool met) {
-    return met ? "yes" : "**no**";
-}
+std::string verdict(bool met) { return met ? "yes" : "**no**"; }
 
 // Markdown rows: Figure | Vantrigo | Baseline | Ratio | Goal | Met.
 std::vector<std::string> tableRows(const CollectingReporter& results) {

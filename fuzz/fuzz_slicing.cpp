@@ -32,9 +32,7 @@ std::string expectedMid(std::string_view text, std::int64_t position, std::int64
                                    static_cast<std::size_t>(last - position + 1)));
 }
 
-std::int32_t sign(int value) {
-    return value < 0 ? -1 : (value > 0 ? 1 : 0);
-}
+std::int32_t sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 }  // namespace
 

@@ -15,12 +15,8 @@ namespace {
 
 using namespace vantrigo;
 
-bool isBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t skipDigits(const std::string& text, std::size_t at) {
     while (at < text.size() && isDigit(text[at])) ++at;

@@ -3,9 +3,9 @@
 // them, and the converted clip has the length its format implies.
 #include <cstring>
 
+#include "fuzz_support.h"
 #include "sound/click_wave.h"
 #include "sound/wave_file.h"
-#include "fuzz_support.h"
 
 namespace {
 

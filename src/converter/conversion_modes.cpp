@@ -26,8 +26,6 @@ const std::array<ModeInfo, kModeCount> kConversionModes{{
     {ConversionMode::BinToOct, "二转八", "单选框12", SourceBase::Bin, readBin, writeOctFrom32},
 }};
 
-const ModeInfo& modeInfo(ConversionMode mode) {
-    return kConversionModes[modeIndex(mode)];
-}
+const ModeInfo& modeInfo(ConversionMode mode) { return kConversionModes[modeIndex(mode)]; }
 
 }  // namespace vantrigo

@@ -13,6 +13,7 @@ constexpr CodeRange kNoRange{1, 0};
 
 }  // namespace
 
+// clang-format off
 const std::array<SourceGuard, 4> kSourceGuards{{
     {SourceBase::Hex, {{{'0', '9'}, {'A', 'F'}, {'a', 'f'}}}, ValueTest::HexReadsNegative, 0.0,
      "7FFFFFFF"},
@@ -25,6 +26,7 @@ const std::array<SourceGuard, 4> kSourceGuards{{
     {SourceBase::Bin, {{{'0', '1'}, kNoRange, kNoRange}}, ValueTest::None, 0.0,
      "1111111111111111111111111111111"},
 }};
+// clang-format on
 
 bool acceptsCode(const SourceGuard& guard, std::int32_t code) {
     return code == kBackspaceCode ||
@@ -35,8 +37,10 @@ bool acceptsCode(const SourceGuard& guard, std::int32_t code) {
 
 bool exceedsLargestValue(const SourceGuard& guard, std::string_view input) {
     switch (guard.test) {
-        case ValueTest::None: return false;
-        case ValueTest::HexReadsNegative: return readHex(input) < 0;
+        case ValueTest::None:
+            return false;
+        case ValueTest::HexReadsNegative:
+            return readHex(input) < 0;
         case ValueTest::DecimalReadingAbove:
             return realGreater(textToNumber(input), guard.decimalBound);
     }

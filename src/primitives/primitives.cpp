@@ -142,8 +142,8 @@ std::string integerText(Int value) {
 
 std::int32_t textLength(std::string_view text) {
     // Texts longer than 2^31 - 1 bytes do not occur: the input box holds far less.
-    return static_cast<std::int32_t>(std::min<std::size_t>(
-        asText(text).size(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::size_t>(asText(text).size(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string leftText(std::string_view text, std::int32_t count) {
@@ -213,6 +213,7 @@ std::string foldFullWidth(std::string_view text) {
         if (lead == 0xA3 && trail >= 0xA1 && trail <= 0xFE) {
             single = static_cast<char>(trail - 0x80);  // full-width forms of 0x21 .. 0x7E
         } else if (lead == 0xA1) {
+            // clang-format off
             switch (trail) {
                 case 0xA1: single = ' '; break;  // ideographic space
                 case 0xAB: single = '~'; break;
@@ -220,6 +221,7 @@ std::string foldFullWidth(std::string_view text) {
                 case 0xEF: single = '*'; break;  // black star
                 default: break;
             }
+            // clang-format on
         }
         if (single != 0) {
             folded.push_back(single);

@@ -154,9 +154,7 @@ bool ConverterWindow::isModeChecked(ConversionMode mode) const {
     return modeButtons_[modeIndex(mode)]->isChecked();
 }
 
-std::string ConverterWindow::inputText() const {
-    return toGbk(inputBox_->text());
-}
+std::string ConverterWindow::inputText() const { return toGbk(inputBox_->text()); }
 
 void ConverterWindow::setInputText(std::string_view text) {
     // setText raises no textEdited, so the one change event is ours to raise.
@@ -164,17 +162,11 @@ void ConverterWindow::setInputText(std::string_view text) {
     controller_.onInputChanged();
 }
 
-void ConverterWindow::setInputLengthLimit(std::int32_t limit) {
-    inputBox_->setLengthLimit(limit);
-}
+void ConverterWindow::setInputLengthLimit(std::int32_t limit) { inputBox_->setLengthLimit(limit); }
 
-void ConverterWindow::setResultText(std::string_view text) {
-    resultLine_->setText(fromGbk(text));
-}
+void ConverterWindow::setResultText(std::string_view text) { resultLine_->setText(fromGbk(text)); }
 
-void ConverterWindow::playClickSound() {
-    services_.playClick();
-}
+void ConverterWindow::playClickSound() { services_.playClick(); }
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -189,9 +181,7 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool ConverterWindow::focusNextPrevChild(bool) {
-    return false;
-}
+bool ConverterWindow::focusNextPrevChild(bool) { return false; }
 
 void ConverterWindow::keyPressEvent(QKeyEvent* event) {
     if (isEnter(*event)) {

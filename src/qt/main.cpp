@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<vantrigo::ConverterWindow> window;
     try {
-        window = std::make_unique<vantrigo::ConverterWindow>(vantrigo::WindowServices{
-            vantrigo::playClickSound, vantrigo::onCopyTick, vantrigo::showInstructions,
-            vantrigo::showAbout});
+        window = std::make_unique<vantrigo::ConverterWindow>(
+            vantrigo::WindowServices{vantrigo::playClickSound, vantrigo::onCopyTick,
+                                     vantrigo::showInstructions, vantrigo::showAbout});
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Vantrigo"),
                               QStringLiteral("The window could not be built: %1")

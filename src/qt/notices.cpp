@@ -37,12 +37,8 @@ void showNotice(const QString& text, const QString& title) {
     loop.exec();
 }
 
-void showInstructions() {
-    showContent(window::kInstructionsNotice);
-}
+void showInstructions() { showContent(window::kInstructionsNotice); }
 
-void showAbout() {
-    showContent(window::kAboutNotice);
-}
+void showAbout() { showContent(window::kAboutNotice); }
 
 }  // namespace vantrigo

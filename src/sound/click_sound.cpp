@@ -53,13 +53,9 @@ const std::shared_ptr<const MixSamples>& clickSamples() {
 
 }  // namespace
 
-void playWaveBytes(std::span<const std::uint8_t> bytes) {
-    playWaveBytes(programMixer(), bytes);
-}
+void playWaveBytes(std::span<const std::uint8_t> bytes) { playWaveBytes(programMixer(), bytes); }
 
-void playClickSound() {
-    programMixer().play(clickSamples());
-}
+void playClickSound() { programMixer().play(clickSamples()); }
 
 void playWaveBytes(SoundMixer& mixer, std::span<const std::uint8_t> bytes) {
     if (auto samples = toMixSamples(bytes)) mixer.play(std::move(samples));

@@ -139,8 +139,6 @@ static_assert(kClickWave[40] == (kDataSize & 0xFF) && kClickWave[41] == (kDataSi
 
 }  // namespace
 
-std::span<const std::uint8_t, kClickWaveSize> clickSoundWave() {
-    return kClickWave;
-}
+std::span<const std::uint8_t, kClickWaveSize> clickSoundWave() { return kClickWave; }
 
 }  // namespace vantrigo

@@ -1,7 +1,7 @@
 // Checks of the window description that the compiler makes, so that a wrong
 // number in it does not build.
-#include "window/notice_texts.h"
 #include "window/window_description.h"
+#include "window/notice_texts.h"
 
 namespace vantrigo::window {
 namespace {
@@ -14,7 +14,8 @@ constexpr bool insideClientArea(const Rect& place) {
 constexpr bool shownControlsAreWellPlaced() {
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlEntry& entry = kControls[i];
-        const bool timer = entry.control == Control::CopyTimer || entry.control == Control::GuardTimer;
+        const bool timer =
+            entry.control == Control::CopyTimer || entry.control == Control::GuardTimer;
         if (timer != entry.place.isEmpty()) return false;
         if (timer != (looksOf(entry.control) == nullptr)) return false;
         if (timer) continue;

@@ -83,16 +83,16 @@ enum class Alignment { Left, Centre };
 
 // How a kind of control looks and behaves beyond its place and text.
 struct Looks {
-    std::optional<Rgb> text{};      // the platform's colour when unset
+    std::optional<Rgb> text{};        // the platform's colour when unset
     std::optional<Rgb> background{};  // filled with it; unset: the platform's, or
                                       // the window's background where transparent
-    bool transparent = false;       // only the text is drawn, over the window
+    bool transparent = false;         // only the text is drawn, over the window
     Font font{};
     Alignment alignment = Alignment::Left;
-    bool staticEdge = false;      // the thin sunken edge of an edit box
-    bool defaultButton = false;   // the default push button's frame; Enter clicks it
-    bool handPointer = false;     // the pointer over it is the platform's hand
-    bool takesFocus = false;      // a click gives it the focus; nothing else does
+    bool staticEdge = false;     // the thin sunken edge of an edit box
+    bool defaultButton = false;  // the default push button's frame; Enter clicks it
+    bool handPointer = false;    // the pointer over it is the platform's hand
+    bool takesFocus = false;     // a click gives it the focus; nothing else does
 };
 
 struct ControlLooks {

@@ -142,9 +142,10 @@ TEST(CharacterFilter, PassesBackspaceAndTheDigitsOfTheSourceBase) {
 TEST(CharacterFilter, RefusesControlsAndEverythingBeyondAscii) {
     // Enter, Escape, Tab, space, the clipboard shortcuts, DEL, GBK bytes and a
     // full-width digit as one code, negative codes.
-    const std::vector<std::int32_t> refused = {0,   1,   3,     7,     9,    13,   22,
-                                               24,  26,  27,    32,    127,  0xA3, 0xB1,
-                                               255, 256, 0xFF11, 0xA3B1, -1, -80,  -2147483647 - 1};
+    const std::vector<std::int32_t> refused = {
+        0,   1,   3,      7,      9,   13,   22,
+        24,  26,  27,     32,     127, 0xA3, 0xB1,
+        255, 256, 0xFF11, 0xA3B1, -1,  -80,  -2147483647 - 1};
     for (const auto& mode : kConversionModes) {
         MemoryConverterView view(mode.mode);
         for (std::int32_t code : refused) {
@@ -286,10 +287,12 @@ private:
 TEST(CallOrder, ModeClickConvertsTheEmptyInputThenEmptiesTheResult) {
     RecordingView view(Mode::HexToDec);
     view.controller.onModeClicked();
+    // clang-format off
     const std::vector<std::string> expected = {
         "setInputText ", "playClickSound", "setResultText 0", "end setInputText",
         "setResultText ",
     };
+    // clang-format on
     EXPECT_EQ(view.calls, expected);
 }
 
@@ -298,10 +301,12 @@ TEST(CallOrder, ReplacementConvertsBeforeTheLimitIsSet) {
     view.setInputText("9999999999");
     view.calls.clear();
     view.controller.onGuardTick();
+    // clang-format off
     const std::vector<std::string> expected = {
         "setInputText 2147483647", "playClickSound", "setResultText " + std::string(31, '1'),
         "end setInputText",        "setInputLengthLimit 10",
     };
+    // clang-format on
     EXPECT_EQ(view.calls, expected);
 }
 

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "FAIL: cannot read the screenshots\n");
         return 1;
     }
-    check(single.size() == QSize(vantrigo::window::kClientSize.width,
-                                vantrigo::window::kClientSize.height),
+    check(single.size() ==
+              QSize(vantrigo::window::kClientSize.width, vantrigo::window::kClientSize.height),
           "scale 1 is not the window's own size");
     check(dense.size() == single.size() * 2, "scale 2 is not twice the size of scale 1");
     if (failures > 0) return 1;

@@ -44,7 +44,7 @@ TEST(TextSlicing, ViewsEndAtTheirFirstZeroByte) {
     const std::string bytes = "0x\0FF"s;
     EXPECT_EQ(rightText(bytes, 3), "0x");
     EXPECT_EQ(midText(bytes, 4, 1), "");
-    EXPECT_EQ(joinText(bytes, "1\0" "2"s), "0x1");
+    EXPECT_EQ(joinText(bytes, std::string{'1', '\0', '2'}), "0x1");
     EXPECT_EQ(compareText("a\0b"s, "a"), 0);
 }
 
@@ -69,8 +69,8 @@ TEST(CharCodes, SignedFirstByteAndLowByteBack) {
 
     EXPECT_EQ(charFromCode(49), "1");
     EXPECT_EQ(charFromCode(0), "");
-    EXPECT_EQ(charFromCode(256), "");       // low 8 bits are zero
-    EXPECT_EQ(charFromCode(0x130), "0");    // low 8 bits only
+    EXPECT_EQ(charFromCode(256), "");     // low 8 bits are zero
+    EXPECT_EQ(charFromCode(0x130), "0");  // low 8 bits only
     EXPECT_EQ(charFromCode(-80), "\xB0");
 }
 
@@ -80,6 +80,7 @@ struct FoldCase {
 };
 
 TEST(FoldFullWidth, FollowsItsTable) {
+    // clang-format off
     const std::vector<FoldCase> cases = {
         {"", ""},
         {"12", "12"},
@@ -99,6 +100,7 @@ TEST(FoldFullWidth, FollowsItsTable) {
         {"\xA3" "1", "\xA3" "1"},               // any byte completes a pair
         {"\x80\xA3\xB1", "\x80\xA3"},           // pairs go by position: 80 A3, then B1 alone
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(foldFullWidth(c.text), c.folded) << c.text;
 }
 
@@ -108,6 +110,7 @@ struct NumberCase {
 };
 
 TEST(TextToNumber, ReadsTheLongestNumberPrefix) {
+    // clang-format off
     const std::vector<NumberCase> cases = {
         {"", 0},          {"a", 0},          {"F", 0},
         {"0x1F", 0},      {" 12", 12},       {"\t\n\v\f\r 7", 7},
@@ -132,6 +135,7 @@ TEST(TextToNumber, ReadsTheLongestNumberPrefix) {
         {"1,5", 1},
         {"0.1", 0.1},      {"-0.1", -0.1},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(textToNumber(c.text), c.value) << c.text;
 }
 
@@ -161,6 +165,7 @@ struct IntCase {
 };
 
 TEST(TextToInt, WrapsModulo2To32) {
+    // clang-format off
     const std::vector<IntCase> cases = {
         {"2147483647", 2147483647},  {"2147483648", -2147483647 - 1},
         {"4294967295", -1},          {"4294967296", 0},
@@ -176,6 +181,7 @@ TEST(TextToInt, WrapsModulo2To32) {
         {"\t\r\n 42", 42},
         {"\xB0\xA1" "12", 0},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(textToInt(c.text), c.value) << c.text;
 }
 
@@ -212,6 +218,7 @@ struct TruncCase {
 
 TEST(TruncToInt64, TowardZeroElseMinimum) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // clang-format off
     const std::vector<TruncCase> cases = {
         {7.9, 7, 7},
         {-7.9, -7, -7},
@@ -228,6 +235,7 @@ TEST(TruncToInt64, TowardZeroElseMinimum) {
         {-kInf, kInt64Min, 0},
         {nan, kInt64Min, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         EXPECT_EQ(truncToInt64(c.value), c.wide) << c.value;
         EXPECT_EQ(truncToInt32(c.value), c.narrow) << c.value;

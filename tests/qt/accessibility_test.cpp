@@ -57,7 +57,7 @@ QString expectedName(const window::ControlEntry& entry) {
 
 QString controlName(const window::ControlEntry& entry) {
     return entry.control == window::Control::ModeButton ? fromUtf8(modeInfo(entry.mode).buttonName)
-                                                       : fromUtf8(entry.name);
+                                                        : fromUtf8(entry.name);
 }
 
 struct Announcement {

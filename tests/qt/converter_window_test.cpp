@@ -134,6 +134,7 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("changes");
+        // clang-format off
         QTest::newRow("F under HexToDec") << ConversionMode::HexToDec << "F" << "15" << 1;
         QTest::newRow("FF under HexToDec") << ConversionMode::HexToDec << "FF" << "255" << 2;
         QTest::newRow("ff under HexToDec") << ConversionMode::HexToDec << "ff" << "255" << 2;
@@ -148,6 +149,7 @@ private slots:
             << ConversionMode::OctToHex << "1897" << "F" << 2;
         QTest::newRow("2 refused under BinToDec") << ConversionMode::BinToDec << "121" << "3" << 2;
         QTest::newRow("space refused under HexToDec") << ConversionMode::HexToDec << " " << "" << 0;
+        // clang-format on
     }
     void typing() {
         QFETCH(ConversionMode, mode);
@@ -213,11 +215,13 @@ private slots:
         QTest::addColumn<ConversionMode>("mode");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
+        // clang-format off
         QTest::newRow("full-width 12") << ConversionMode::DecToHex << "１２" << "C";
         QTest::newRow("full-width minus 5") << ConversionMode::DecToHex << "－５" << "FFFFFFFB";
         QTest::newRow("no GBK form reads as ?") << ConversionMode::DecToHex << "😀7" << "0";
         QTest::newRow("prefixed hex") << ConversionMode::HexToDec << "0x1F" << "31";
         QTest::newRow("first line only") << ConversionMode::DecToHex << "12\n34" << "C";
+        // clang-format on
     }
     void pasteBypassesTheFilter() {
         QFETCH(ConversionMode, mode);
@@ -339,8 +343,8 @@ private slots:
         QTest::mouseClick(hexToOct, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), hexToOct);
         const int clicks = recorder.clicks;
-        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Right, Qt::Key_Down,
-                            Qt::Key_Left, Qt::Key_Up, Qt::Key_Escape, Qt::Key_F1}) {
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left,
+                            Qt::Key_Up, Qt::Key_Escape, Qt::Key_F1}) {
             QTest::keyClick(hexToOct, key);
             QCOMPARE(QApplication::focusWidget(), hexToOct);
             QVERIFY(hexToOct->isChecked());

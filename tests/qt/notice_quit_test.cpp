@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <QtTest>
 
-#include "qt/notices.h"
 #include "notice_poller.h"
+#include "qt/notices.h"
 
 namespace vantrigo {
 

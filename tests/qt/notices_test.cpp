@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include "qt/notices.h"
 #include "notice_poller.h"
+#include "qt/notices.h"
 
 namespace vantrigo {
 namespace {

@@ -32,8 +32,8 @@ TEST(ReadersMatchTheStepsOnDoubles, RandomAndLongTexts) {
     std::mt19937_64 rng(20130623);
     std::vector<std::string> texts;
     for (int i = 0; i < 20000; ++i) texts.push_back(randomText(rng, rng() % 40));
-    for (std::size_t length : {17u, 18u, 22u, 25u, 50u, 51u, 54u, 64u, 342u, 343u, 400u, 1025u,
-                               1100u}) {
+    for (std::size_t length :
+         {17u, 18u, 22u, 25u, 50u, 51u, 54u, 64u, 342u, 343u, 400u, 1025u, 1100u}) {
         for (int i = 0; i < 20; ++i) texts.push_back(randomText(rng, length));
         texts.push_back(std::string(length, '9'));
         texts.push_back(std::string(length, '7'));

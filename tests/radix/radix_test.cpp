@@ -24,6 +24,7 @@ void expectReads(std::int32_t (*read)(std::string_view), const std::vector<ReadC
 }
 
 TEST(ReadHex, DigitsAfterAnOptionalLowerCasePrefix) {
+    // clang-format off
     expectReads(readHex, {
         {"", 0},
         {"0", 0},
@@ -46,9 +47,11 @@ TEST(ReadHex, DigitsAfterAnOptionalLowerCasePrefix) {
         {"0xx1", 0},
         {"\xA3\xB1", 0},            // full-width digits are not folded here
     });
+    // clang-format on
 }
 
 TEST(ReadDec, WrapsLikeTextToInt) {
+    // clang-format off
     expectReads(readDec, {
         {"", 0},
         {"2147483647", kMax32},
@@ -58,9 +61,11 @@ TEST(ReadDec, WrapsLikeTextToInt) {
         {"-5", -5},
         {"1e10", 1},
     });
+    // clang-format on
 }
 
 TEST(ReadOct, PositionalWithEveryByteInItsPlace) {
+    // clang-format off
     expectReads(readOct, {
         {"", 0},
         {"17", 15},
@@ -79,9 +84,11 @@ TEST(ReadOct, PositionalWithEveryByteInItsPlace) {
         {"\xA3\xB1" "1", 1},  // both bytes of a pair count as 0 in their places
         {"1\xA3\xB1", 64},
     });
+    // clang-format on
 }
 
 TEST(ReadBin, PositionalWithFaceValues) {
+    // clang-format off
     expectReads(readBin, {
         {"", 0},
         {"101", 5},
@@ -94,6 +101,7 @@ TEST(ReadBin, PositionalWithFaceValues) {
         {"1a", 2},
         {"9", 9},
     });
+    // clang-format on
 }
 
 // On doubles the weights of long texts are inexact, too large for 64 bits or
@@ -116,10 +124,12 @@ struct WriteCase {
 };
 
 TEST(WriteHex, UpperCaseTwosComplement) {
+    // clang-format off
     const std::vector<WriteCase> cases = {
         {0, "0"}, {255, "FF"}, {kMax32, "7FFFFFFF"}, {-1, "FFFFFFFF"}, {kMin32, "80000000"},
         {0xABCDEF, "ABCDEF"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(writeHex(static_cast<std::int32_t>(c.value)), c.text);
 }
 
@@ -130,6 +140,7 @@ TEST(WriteDec, SignedDecimal) {
 }
 
 TEST(WriteOct, NumeralWithoutZeroAndTheLoopsTextForNegatives) {
+    // clang-format off
     const std::vector<WriteCase> cases = {
         {0, ""},       {1, "1"},        {7, "7"},           {8, "10"},
         {9, "11"},     {63, "77"},      {64, "100"},        {511, "777"},
@@ -141,16 +152,19 @@ TEST(WriteOct, NumeralWithoutZeroAndTheLoopsTextForNegatives) {
         // 2^63 / 8 = 2^60 leaves a 0 remainder; 2^60's low 32 bits are 0: "00".
         {std::numeric_limits<std::int64_t>::min(), ""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(writeOct(c.value), c.text) << c.value;
 }
 
 TEST(WriteBin, BitsOfPositiveValuesOnly) {
+    // clang-format off
     const std::vector<WriteCase> cases = {
         {0, ""},   {1, "1"},   {2, "10"},   {5, "101"},  {255, "11111111"},
         {1073741824, "1" + std::string(30, '0')},
         {kMax32, std::string(31, '1')},
         {-1, ""},  {kMin32, ""},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(writeBin(static_cast<std::int32_t>(c.value)), c.text);
 }
 

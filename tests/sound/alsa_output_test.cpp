@@ -196,9 +196,7 @@ struct Unplayable {
     std::string asoundrc;
 };
 
-void PrintTo(const Unplayable& unplayable, std::ostream* out) {
-    *out << unplayable.name;
-}
+void PrintTo(const Unplayable& unplayable, std::ostream* out) { *out << unplayable.name; }
 
 class AlsaDeviceThatCannotPlay : public ::testing::TestWithParam<Unplayable> {};
 

@@ -25,9 +25,7 @@ void putLe(Bytes& out, std::uint32_t value, int count) {
     for (int i = 0; i < count; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-void putTag(Bytes& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
-}
+void putTag(Bytes& out, std::string_view tag) { out.insert(out.end(), tag.begin(), tag.end()); }
 
 struct Format {
     std::uint16_t tag = 1;
@@ -192,9 +190,7 @@ struct ExactBytes {
     std::unique_ptr<std::uint8_t[]> block;
 };
 
-void PrintTo(const WalkCase& walk, std::ostream* out) {
-    *out << walk.name;
-}
+void PrintTo(const WalkCase& walk, std::ostream* out) { *out << walk.name; }
 
 class ChunkWalk : public ::testing::TestWithParam<WalkCase> {};
 

@@ -37,9 +37,7 @@ struct Rig {
     void waitUntilIdle() { ASSERT_TRUE(mixer->waitUntilIdle(kPatience)); }
 };
 
-void holdOpen(DeviceLog& log) {
-    log.holdOpen = true;
-}
+void holdOpen(DeviceLog& log) { log.holdOpen = true; }
 
 TEST(SoundMixer, PlayReturnsBeforeTheDeviceIsOpenedOnTheMixersThread) {
     Rig rig(holdOpen);

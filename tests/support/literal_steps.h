@@ -86,7 +86,8 @@ inline std::string writeOct(std::int64_t value) {
     } while (value > 7);
     digits.push_back(integerPart(static_cast<double>(value)));
     std::string text;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) text = joinText(text, int64ToText(*it));
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it)
+        text = joinText(text, int64ToText(*it));
     if (leftText(text, 1) == "0") text = stripLeadingZeros(text);
     return text;
 }

@@ -17,8 +17,8 @@
 #include <optional>
 #include <string_view>
 
-#include "window/window_description.h"
 #include "process_figures.h"
+#include "window/window_description.h"
 
 namespace vantrigo::testing {
 
