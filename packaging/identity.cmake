@@ -10,5 +10,18 @@ set(VANTRIGO_APP_ID org.vantrigo.Vantrigo)
 # desktop entry names it for task bars that match windows by their class.
 set(VANTRIGO_EXECUTABLE vantrigo)
 
-set(VANTRIGO_HOMEPAGE https://vantrigo.org)
+# The author the program names in its about notice, and the holder of its
+# copyright.
+set(VANTRIGO_AUTHOR Tolvasen)
+set(VANTRIGO_COPYRIGHT_YEARS 2013-2026)
 
+# Until the project has a home of its own, the package says nothing it cannot
+# stand behind:
+# - no homepage, no screenshot address in the metainfo, no Homepage field;
+# - no licence: the copyright file says that none is granted;
+# - the maintainer is named, and the Debian formats that require an address
+#   (the control file's Maintainer, the changelog's trailer) get one under the
+#   reserved domain .invalid, which can never reach anybody.
+# Once there is a site, a licence and a mailbox, this is where they go.
+set(VANTRIGO_MAINTAINER_NAME "Vantrigo developers")
+set(VANTRIGO_MAINTAINER_ADDRESS "maintainers@vantrigo.invalid")

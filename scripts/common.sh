@@ -15,7 +15,7 @@ VANTRIGO_TEST_PACKAGES=(
     xvfb openbox xdotool xclip x11-utils alsa-utils
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream weston qt6-wayland
-    clang-format python3
+    clang-format python3 man-db
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo

@@ -13,6 +13,10 @@ packaging_installed_files() {
             echo "share/icons/hicolor/${size}x$size/apps/$app_id.png"
         done
         echo "share/icons/hicolor/scalable/apps/$app_id.svg"
+        echo "share/doc/$executable/copyright"
+        echo "share/doc/$executable/changelog.Debian.gz"
+        echo "share/man/man1/$executable.1.gz"
+        echo "share/lintian/overrides/$executable"
     } | LC_ALL=C sort
 }
 
@@ -69,7 +73,6 @@ packaging_check_tree() {
         packaging_fail "the metainfo does not launch $app_id.desktop"
     grep -q "<binary>$executable</binary>" "$metainfo" ||
         packaging_fail "the metainfo does not provide the binary $executable"
-    grep -Eq '<screenshot type="default">' "$metainfo" || packaging_fail "the metainfo has no screenshot"
     grep -Eq '<release version="[^"]+" date="[0-9]{4}-[0-9]{2}-[0-9]{2}"' "$metainfo" ||
         packaging_fail "the metainfo has no dated release"
     appstreamcli validate --no-net --strict "$metainfo" ||
@@ -85,4 +88,12 @@ packaging_check_tree() {
     done
     grep -q '<svg' "$base/share/icons/hicolor/scalable/apps/$app_id.svg" ||
         packaging_fail "the scalable icon is no SVG"
+
+    # The manual page reads without a complaint of man's.
+    local warnings
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$base/share/man/man1/$executable.1.gz" \
+        2>&1 >/dev/null) || packaging_fail "man cannot read the manual page"
+    [ -z "$warnings" ] || packaging_fail "man warns about the manual page: $warnings"
+    grep -q "^Copyright " "$base/share/doc/$executable/copyright" ||
+        packaging_fail "the copyright file names no holder"
 }
