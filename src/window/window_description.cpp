@@ -17,7 +17,7 @@ constexpr bool shownControlsAreWellPlaced() {
         const bool timer =
             entry.control == Control::CopyTimer || entry.control == Control::GuardTimer;
         if (timer != entry.place.isEmpty()) return false;
-        if (timer != (looksOf(entry.control) == nullptr)) return false;
+        if (timer == isShown(entry.control)) return false;
         if (timer) continue;
         if (!insideClientArea(entry.place)) return false;
         for (std::size_t j = i + 1; j < kControls.size(); ++j) {
