@@ -2,7 +2,7 @@
 # as PNGs checked in beside it. Included wherever the icon is used.
 
 # The window's own icon, 16-colour images: the 32-pixel one is its large icon,
-# the 16-pixel one its small icon.
+# the 16-pixel one its small icon. vantrigo.ico holds these sizes.
 set(VANTRIGO_WINDOW_ICON_SIZES 16 32 48)
 
 # On a screen of double density the window offers twice those sizes as well.

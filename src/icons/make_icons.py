@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the program's icon: a white tile reading "A" over "10" (hexadecimal A
 is decimal 10), as 16-colour indexed PNGs of the sizes given and an SVG of the
-same pixels, into the folder given. Deterministic.
+same pixels, into the folder given; or as one Windows icon file holding
+16-colour images of the sizes given. Deterministic.
 
-Every size is a multiple of 16: the larger PNGs are the same pixels, each drawn
-as a square of whole pixels, so that they stay sharp.
+Every size is a multiple of 16: the larger images are the same pixels, each
+drawn as a square of whole pixels, so that they stay sharp.
 
     make_icons.py FOLDER SIZE...
+    make_icons.py --ico FILE SIZE...
 
 The sizes are listed once, in icons.cmake; after changing the drawing run
 `cmake --build --preset default --target icons` to draw them again here.
@@ -62,13 +64,22 @@ def chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
 
-def png(scale):
-    size = 16 * scale
+def pixel_rows(scale):
+    """The palette indices of each row, top to bottom, at 16 * scale pixels."""
     rows = []
     for line in DRAWING:
         indices = [KEYS.index(c) for c in line for _ in range(scale)]
-        packed = bytes((indices[i] << 4) | indices[i + 1] for i in range(0, size, 2))
-        rows.extend([b"\0" + packed] * scale)
+        rows.extend([indices] * scale)
+    return rows
+
+
+def nibbles(indices):
+    return bytes((indices[i] << 4) | indices[i + 1] for i in range(0, len(indices), 2))
+
+
+def png(scale):
+    size = 16 * scale
+    rows = [b"\0" + nibbles(indices) for indices in pixel_rows(scale)]
     return b"".join([
         b"\x89PNG\r\n\x1a\n",
         chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0)),
@@ -77,6 +88,39 @@ def png(scale):
         chunk(b"IDAT", zlib.compress(b"".join(rows), 9)),
         chunk(b"IEND", b""),
     ])
+
+
+def padded(row):
+    return row + b"\0" * (-len(row) % 4)
+
+
+def ico_image(scale):
+    """One image of an icon file: a 4-bit DIB with its 16-colour palette, the
+    colour rows and then the transparency mask, both bottom-up. Transparent
+    pixels are index 0, black, with their mask bit set."""
+    size = 16 * scale
+    rows = pixel_rows(scale)[::-1]
+    colours = b"".join(padded(nibbles(indices)) for indices in rows)
+    mask = b""
+    for indices in rows:
+        bits = [1 if PALETTE[i][3] == 0 else 0 for i in indices]
+        mask += padded(bytes(
+            sum(bit << (7 - j) for j, bit in enumerate(bits[k:k + 8])) for k in range(0, size, 8)))
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, len(colours) + len(mask),
+                         0, 0, 16, 0)
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b, _ in PALETTE)
+    return header + palette + colours + mask
+
+
+def ico(sizes):
+    images = [ico_image(size // 16) for size in sizes]
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for size, image in zip(sizes, images):
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 16, 0, 1, 4, len(image),
+                                 offset)
+        offset += len(image)
+    return directory + b"".join(images)
 
 
 def svg():
@@ -91,11 +135,23 @@ def svg():
 
 
 def main():
-    if len(sys.argv) < 3 or not all(a.isdigit() and int(a) % 16 == 0 for a in sys.argv[2:]):
-        sys.exit("usage: make_icons.py FOLDER SIZE... (each size a multiple of 16)")
-    folder = pathlib.Path(sys.argv[1])
+    arguments = sys.argv[1:]
+    as_ico = arguments[:1] == ["--ico"]
+    if as_ico:
+        arguments = arguments[1:]
+    if len(arguments) < 2 or not all(a.isdigit() and 0 < int(a) <= 256 and int(a) % 16 == 0
+                                     for a in arguments[1:]):
+        sys.exit("usage: make_icons.py [--ico FILE | FOLDER] SIZE... "
+                 "(each size a multiple of 16, at most 256)")
+    sizes = sorted({int(a) for a in arguments[1:]})
+    if as_ico:
+        target = pathlib.Path(arguments[0])
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(ico(sizes))
+        return
+    folder = pathlib.Path(arguments[0])
     folder.mkdir(parents=True, exist_ok=True)
-    for size in sorted({int(a) for a in sys.argv[2:]}):
+    for size in sizes:
         (folder / f"vantrigo-{size}.png").write_bytes(png(size // 16))
     (folder / "vantrigo.svg").write_text(svg())
 

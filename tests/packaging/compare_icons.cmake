@@ -1,13 +1,16 @@
 # Draws the icons again with their generator into WORK_DIR and compares each
 # with the one checked in beside the generator.
-#   cmake -DPYTHON=... -DICON_DIR=... -DWORK_DIR=... -DSIZES="16;32;..." -P compare_icons.cmake
+#   cmake -DPYTHON=... -DICON_DIR=... -DWORK_DIR=... -DSIZES="16;32;..."
+#         -DICO_SIZES="16;32;48" -P compare_icons.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${PYTHON} ${ICON_DIR}/make_icons.py ${WORK_DIR} ${SIZES}
-    RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "make_icons.py failed: ${status}")
-endif()
-set(names vantrigo.svg)
+foreach(arguments IN ITEMS "${WORK_DIR};${SIZES}" "--ico;${WORK_DIR}/vantrigo.ico;${ICO_SIZES}")
+    execute_process(COMMAND ${PYTHON} ${ICON_DIR}/make_icons.py ${arguments}
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "make_icons.py ${arguments} failed: ${status}")
+    endif()
+endforeach()
+set(names vantrigo.svg vantrigo.ico)
 foreach(size IN LISTS SIZES)
     list(APPEND names vantrigo-${size}.png)
 endforeach()
