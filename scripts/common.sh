@@ -16,6 +16,7 @@ VANTRIGO_TEST_PACKAGES=(
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream weston qt6-wayland
     clang-format python3 man-db
+    orca at-spi2-core dbus-daemon libglib2.0-bin
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo

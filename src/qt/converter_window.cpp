@@ -22,14 +22,12 @@ namespace {
 
 using window::fromUtf8;
 
-// The result line as assistive technology sees it: named for what it is,
-// with the result as its value and in its name. AT-SPI relays a change of
-// name but drops a change of value on a label, and QLabel::setText reports
-// the change of name itself.
+// The result line as assistive technology sees it: a status bar named for
+// what it is, with the result as its value and in its name.
 class ResultLineAccessible final : public QAccessibleWidget {
 public:
     explicit ResultLineAccessible(ResultLine* line)
-        : QAccessibleWidget(line, QAccessible::StaticText) {}
+        : QAccessibleWidget(line, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text which) const override {
         const QString shown = static_cast<const QLabel*>(widget())->text();
@@ -40,10 +38,31 @@ public:
     }
 };
 
+// The notification that announces each new result (ResultLine), named by the
+// result alone; inside a status bar, Orca speaks it without saying
+// "notification" first.
+class ResultAnnouncerAccessible final : public QAccessibleWidget {
+public:
+    ResultAnnouncerAccessible(QWidget* announcer, const ResultLine& line)
+        : QAccessibleWidget(announcer, QAccessible::Notification), line_(line) {}
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Name ? line_.text() : QAccessibleWidget::text(which);
+    }
+
+private:
+    const ResultLine& line_;
+};
+
 // Qt makes a plain top-level widget a client area; this one is a window,
 // named by its title.
 QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     if (auto* line = qobject_cast<ResultLine*>(object)) return new ResultLineAccessible(line);
+    if (auto* line = qobject_cast<ResultLine*>(object->parent())) {
+        if (object == line->announcer()) {
+            return new ResultAnnouncerAccessible(line->announcer(), *line);
+        }
+    }
     if (auto* window = qobject_cast<ConverterWindow*>(object)) {
         return new QAccessibleWidget(window, QAccessible::Window);
     }
@@ -164,7 +183,9 @@ void ConverterWindow::setInputText(std::string_view text) {
 
 void ConverterWindow::setInputLengthLimit(std::int32_t limit) { inputBox_->setLengthLimit(limit); }
 
-void ConverterWindow::setResultText(std::string_view text) { resultLine_->setText(fromGbk(text)); }
+void ConverterWindow::setResultText(std::string_view text) {
+    resultLine_->showResult(fromGbk(text));
+}
 
 void ConverterWindow::playClickSound() { services_.playClick(); }
 

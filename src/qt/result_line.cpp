@@ -1,13 +1,38 @@
 #include "qt/result_line.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QWindow>
 
 namespace vantrigo {
 
-ResultLine::ResultLine(QWidget* parent) : QLabel(parent) {
+ResultLine::ResultLine(QWidget* parent) : QLabel(parent), announcer_(new QWidget(this)) {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
+    // Over the whole line, so that it is "showing", but it draws nothing and
+    // takes no press: the line looks and behaves as without it.
+    announcer_->setObjectName(QStringLiteral("resultAnnouncer"));
+    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    announcer_->setFocusPolicy(Qt::NoFocus);
+}
+
+void ResultLine::showResult(const QString& text) {
+    if (text == this->text()) return;
+    if (!announcePending_ && QAccessible::isActive()) {
+        announcePending_ = true;
+        shownBefore_ = this->text();
+        QMetaObject::invokeMethod(this, &ResultLine::announce, Qt::QueuedConnection);
+    }
+    setText(text);
+}
+
+void ResultLine::announce() {
+    announcePending_ = false;
+    if (text().isEmpty() || text() == shownBefore_ || !window()->isActiveWindow()) return;
+    // The reader fetches the result when it gets to the event, so a burst of
+    // changes is spoken once, with the latest one.
+    QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void ResultLine::mousePressEvent(QMouseEvent* event) {
@@ -16,6 +41,11 @@ void ResultLine::mousePressEvent(QMouseEvent* event) {
         if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
     }
     event->accept();
+}
+
+void ResultLine::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    announcer_->setGeometry(rect());
 }
 
 }  // namespace vantrigo

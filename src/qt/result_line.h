@@ -1,5 +1,10 @@
 // The result line: a label the user cannot focus or select, which moves the
 // window when pressed with the left button.
+//
+// Screen readers learn of a new result through a child of the line that
+// draws nothing: a notification which "appears" with each new result, inside
+// the line, which is a status bar to them. Orca speaks that as just the result
+// ("255"), right after the echo of the key, while the focus stays where it is.
 #pragma once
 
 #include <QLabel>
@@ -12,8 +17,28 @@ class ResultLine final : public QLabel {
 public:
     explicit ResultLine(QWidget* parent = nullptr);
 
+    // Shows the result. Once the event that showed it is done, a result that
+    // differs from the one shown before the event and is not empty is
+    // announced, while the window is the active one: a result in a window in
+    // the background is nobody's news. So a mode change, which shows the
+    // empty input's result for a moment and then empties the line, announces
+    // nothing.
+    void showResult(const QString& text);
+
+    // What assistive technology is told of: a notification named by the
+    // result.
+    QWidget* announcer() const { return announcer_; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void announce();
+
+    QWidget* announcer_;
+    bool announcePending_ = false;
+    QString shownBefore_;  // the result before the changes yet to announce
 };
 
 }  // namespace vantrigo

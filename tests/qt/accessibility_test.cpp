@@ -16,6 +16,7 @@
 
 #include "qt/converter_window.h"
 #include "qt/input_box.h"
+#include "qt/result_line.h"
 #include "window/window_description.h"
 
 using namespace vantrigo;
@@ -35,7 +36,7 @@ const std::map<window::Control, QAccessible::Role> kRoles = {
     {window::Control::ModeButton, QAccessible::RadioButton},
     {window::Control::AboutButton, QAccessible::Button},
     {window::Control::InstructionsButton, QAccessible::Button},
-    {window::Control::ResultLine, QAccessible::StaticText},
+    {window::Control::ResultLine, QAccessible::StatusBar},
     {window::Control::ArrowLabel, QAccessible::StaticText},
     {window::Control::InputBox, QAccessible::EditableText},
 };
@@ -91,7 +92,17 @@ private:
     std::unique_ptr<ConverterWindow> window;
 
     InputBox* input() { return window->findChild<InputBox*>(QStringLiteral("编辑框1")); }
-    QLabel* result() { return window->findChild<QLabel*>(QStringLiteral("标签1")); }
+    ResultLine* result() { return window->findChild<ResultLine*>(QStringLiteral("标签1")); }
+    // The results announced so far: the announcer's name at each time it
+    // appeared to assistive technology.
+    QStringList announcedResults() {
+        QStringList results;
+        for (const Announcement& each :
+             announcementsOf(result()->announcer(), QAccessible::ObjectShow)) {
+            results << each.name;
+        }
+        return results;
+    }
     QAccessibleInterface* accessible(QObject* object) {
         return QAccessible::queryAccessibleInterface(object);
     }
@@ -119,7 +130,7 @@ private slots:
     void init() {
         window = std::make_unique<ConverterWindow>(silentServices());
         window->showCentred();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         announcements.clear();
     }
     void cleanup() { window.reset(); }
@@ -210,6 +221,74 @@ private slots:
         QVERIFY(!names.empty());
         QCOMPARE(names.back().name, kResultName);
         QCOMPARE(names.back().value, QString());
+    }
+
+    // Screen readers such as Orca speak a notification that appears and drop
+    // the name changes of a label: each new result makes the result line's
+    // notification appear, named by the result. Inside the result line, a
+    // status bar, Orca speaks it as the result alone.
+    void theAnnouncerIsANotificationInTheResultLine() {
+        QAccessibleInterface* announcer = accessible(result()->announcer());
+        QVERIFY(announcer != nullptr);
+        QCOMPARE(announcer->role(), QAccessible::Notification);
+        QCOMPARE(announcer->parent()->object(), result());
+        QCOMPARE(announcer->parent()->role(), QAccessible::StatusBar);
+        QVERIFY(!announcer->state().invisible);
+        QCOMPARE(result()->announcer()->geometry(), result()->rect());
+        QVERIFY(result()->announcer()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(result()->announcer()->focusPolicy(), Qt::NoFocus);
+    }
+
+    void eachNewResultIsAnnouncedOnce_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("F, F") << "FF" << QStringList{"15", "255"};
+        QTest::newRow("refused G") << "G" << QStringList{};
+        // "0" and "00" read alike: the second 0 changes no result.
+        QTest::newRow("0, 0, 1") << "001" << QStringList{"0", "1"};
+    }
+    void eachNewResultIsAnnouncedOnce() {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, announced);
+        QTest::mouseClick(input(), Qt::LeftButton);
+        for (const QChar key : keys) {
+            QTest::keyClicks(input(), key);
+            QCoreApplication::processEvents();  // one event at a time, as typed
+        }
+        QCOMPARE(announcedResults(), announced);
+        QCOMPARE(QApplication::focusWidget(), input());
+    }
+
+    void theGuardsReplacementIsAnnounced() {
+        window->setInputText("FFFFFFFF");  // as a paste would leave it
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(result()->text(), QStringLiteral("2147483647"));
+        QCOMPARE(announcedResults(), (QStringList{"-1", "2147483647"}));
+    }
+
+    // A new mode empties the result: nothing to announce.
+    void anEmptiedResultIsNotAnnounced() {
+        QTest::keyClicks(input(), QStringLiteral("A"));
+        announcements.clear();
+        auto* decToHex = window->findChild<QRadioButton*>(
+            fromUtf8(modeInfo(ConversionMode::DecToHex).buttonName));
+        QTest::mouseClick(decToHex, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(result()->text(), QString());
+        QCOMPARE(announcedResults(), QStringList{});
+    }
+
+    // A result that changes while the window is in the background is
+    // nobody's news.
+    void noAnnouncementWhileInactive() {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        window->setInputText("F");
+        QCoreApplication::processEvents();
+        QCOMPARE(result()->text(), QStringLiteral("15"));
+        QCOMPARE(announcedResults(), QStringList{});
     }
 
     // The names are for assistive technology only: nothing shown changes.
