@@ -125,5 +125,12 @@ xdotool mousemove --window "$window" 171 227 click 1
 settle
 step "typing 7 after the mode" "7." type --delay 0 7
 
+# Ended as a session ends it, the program ends cleanly.
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+trap - EXIT
+[ "$status" -eq 0 ] || { fail "the program ended with status $status"; cat "$HOME/program.log" >&2; }
+
 [ "$failures" -eq 0 ] || { echo "$failures step(s) failed" >&2; exit 1; }
 echo "Orca spoke every result"
