@@ -50,6 +50,20 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
+// An option button or check box that takes a press anywhere in its
+// rectangle, as a Win32 button control does. Qt's own take a press on the
+// indicator and the caption only and pass one on the blank rest to the
+// window, which starts a move that swallows the next click. No Q_OBJECT:
+// to Qt, assistive technology included, it stays its base class.
+template <class Button>
+class WholeAreaButton final : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 bool isEnter(const QKeyEvent& event) {
     const bool enterKey = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     return enterKey &&
@@ -90,11 +104,11 @@ void ConverterWindow::buildControls() {
                 connect(addTimer(), &QTimer::timeout, this, [this] { controller_.onGuardTick(); });
                 break;
             case Control::AutoCopyBox:
-                autoCopyBox_ = new QCheckBox(fromUtf8(entry.text), this);
+                autoCopyBox_ = new WholeAreaButton<QCheckBox>(fromUtf8(entry.text), this);
                 control = autoCopyBox_;
                 break;
             case Control::ModeButton: {
-                auto* button = new QRadioButton(fromUtf8(entry.caption()), this);
+                auto* button = new WholeAreaButton<QRadioButton>(fromUtf8(entry.caption()), this);
                 button->setChecked(entry.mode == window::kInitialMode);
                 connect(button, &QRadioButton::clicked, this,
                         [this] { controller_.onModeClicked(); });

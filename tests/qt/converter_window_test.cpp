@@ -44,6 +44,34 @@ QString buttonName(ConversionMode mode) {
     return QString::fromUtf8(modeInfo(mode).buttonName.data());
 }
 
+// Counts the mouse presses that reach the window itself: the window answers
+// a press on its background by asking the window manager to move it.
+class PressesOnWindow final : public QObject {
+public:
+    explicit PressesOnWindow(QWidget* window) : window_(window) {
+        window->installEventFilter(this);
+    }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::MouseButtonPress) ++count_;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    int count_ = 0;
+};
+
+// The option buttons and the check box, each pressed anywhere in its box.
+const QStringList kPressableBoxes = {
+    QStringLiteral("选择框1"), QStringLiteral("单选框1"),  QStringLiteral("单选框2"),
+    QStringLiteral("单选框3"), QStringLiteral("单选框4"),  QStringLiteral("单选框5"),
+    QStringLiteral("单选框6"), QStringLiteral("单选框7"),  QStringLiteral("单选框8"),
+    QStringLiteral("单选框9"), QStringLiteral("单选框10"), QStringLiteral("单选框11"),
+    QStringLiteral("单选框12")};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ConversionMode)
@@ -127,6 +155,47 @@ private slots:
         QCOMPARE(result()->font().pixelSize(), 14);
         QCOMPARE(aboutButton()->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(aboutButton()->isDefault() && instructionsButton()->isDefault());
+    }
+
+    // A press anywhere in the box of an option button or of the check box is
+    // the control's: it checks or ticks it, and never reaches the window,
+    // which would start moving itself and swallow the user's next click.
+    void pressesNearTheCornersHitTheControl_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("corner");
+        const char* const corners[] = {"top left", "top right", "bottom left", "bottom right"};
+        for (const QString& name : kPressableBoxes) {
+            for (int corner = 0; corner < 4; ++corner) {
+                QTest::addRow("%s %s", qPrintable(name), corners[corner]) << name << corner;
+            }
+        }
+    }
+    void pressesNearTheCornersHitTheControl() {
+        QFETCH(QString, name);
+        QFETCH(int, corner);
+        auto* control = window->findChild<QAbstractButton*>(name);
+        QVERIFY(control != nullptr);
+        const QRect box = control->rect();
+        const QPoint inside[] = {box.topLeft() + QPoint(1, 1), box.topRight() + QPoint(-1, 1),
+                                 box.bottomLeft() + QPoint(1, -1),
+                                 box.bottomRight() + QPoint(-1, -1)};
+        QTest::keyClicks(input(), QStringLiteral("1"));
+        const bool wasChecked = control->isChecked();
+        const int clicks = recorder.clicks;
+        const PressesOnWindow presses(window.get());
+
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, inside[corner]);
+        QCOMPARE(presses.count(), 0);
+        QCOMPARE(QApplication::focusWidget(), control);
+        if (qobject_cast<QRadioButton*>(control)) {
+            QVERIFY(control->isChecked());
+            QCOMPARE(input()->text(), QString());  // a mode click empties the input
+            QCOMPARE(recorder.clicks - clicks, 1);
+        } else {
+            QCOMPARE(control->isChecked(), !wasChecked);
+            QCOMPARE(input()->text(), QStringLiteral("1"));
+            QCOMPARE(recorder.clicks, clicks);
+        }
     }
 
     void typing_data() {
