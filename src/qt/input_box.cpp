@@ -127,16 +127,32 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
             pasteText(QGuiApplication::clipboard()->text());
             return;
         }
-        QLineEdit::keyPressEvent(event);
+        editByKey(event);
         return;
     }
     event->accept();
     if (codes == QList<uint>{kBackspace}) {
-        if (!filter_ || filter_(kBackspace)) QLineEdit::keyPressEvent(event);
+        // Code 8 deletes as Backspace does, whichever key typed it (Ctrl+H too).
+        if (!filter_ || filter_(kBackspace)) {
+            QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            editByKey(&backspace);
+        }
         return;
     }
     const QString typed = admitted(codes);
     if (!typed.isEmpty()) insert(typed);
+}
+
+void InputBox::editByKey(QKeyEvent* event) {
+    // QLineEdit inserts a key's text when it knows no other use for the key;
+    // that text would not have passed the filter, so it gets none.
+    QKeyEvent key(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                  event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                  event->isAutoRepeat(), quint16(event->count()), event->device());
+    key.setTimestamp(event->timestamp());
+    QLineEdit::keyPressEvent(&key);
+    // A key the box ignores goes on to the window, as it did.
+    event->setAccepted(key.isAccepted());
 }
 
 void InputBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -40,6 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Lets QLineEdit act on the key by the key alone, never on its text.
+    void editByKey(QKeyEvent* event);
     // The typed characters that pass the filter, cut to the room left.
     QString admitted(const QList<uint>& codes) const;
     // The text cut to what the limit leaves room for, beside the selection.

@@ -64,6 +64,15 @@ private:
     int count_ = 0;
 };
 
+// A key as the keyboard delivers it: press and release, with the text the
+// platform attaches to it.
+void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
 // The option buttons and the check box, each pressed anywhere in its box.
 const QStringList kPressableBoxes = {
     QStringLiteral("选择框1"), QStringLiteral("单选框1"),  QStringLiteral("单选框2"),
@@ -240,6 +249,10 @@ private slots:
         QTest::newRow("Ctrl+V") << int(Qt::Key_V) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+X") << int(Qt::Key_X) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+9") << int(Qt::Key_9) << int(Qt::AltModifier);
+        QTest::newRow("Alt+A") << int(Qt::Key_A) << int(Qt::AltModifier);
+        QTest::newRow("Ctrl+Alt+9") << int(Qt::Key_9) << int(Qt::ControlModifier | Qt::AltModifier);
+        QTest::newRow("Ctrl+Alt+A") << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::AltModifier);
         QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
         QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
         QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier);
@@ -259,6 +272,48 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), input());
     }
 
+    // Under OctToDec with "7" in the box: a key whose character does not pass
+    // the filter changes nothing, whatever modifiers and text it comes with;
+    // Alt types nothing at all; code 8 deletes, from Backspace or Ctrl+H.
+    void keysReachTheBoxOnlyThroughTheFilter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<int>("changes");
+        const int ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+        // clang-format off
+        QTest::newRow("Alt+9")      << int(Qt::Key_9) << int(Qt::AltModifier) << "9" << "7" << 0;
+        QTest::newRow("Ctrl+Alt+9") << int(Qt::Key_9) << ctrlAlt << "9" << "7" << 0;
+        QTest::newRow("Alt+7")      << int(Qt::Key_7) << int(Qt::AltModifier) << "7" << "7" << 0;
+        QTest::newRow("Ctrl+Alt+7") << int(Qt::Key_7) << ctrlAlt << "7" << "7" << 0;
+        QTest::newRow("Alt+Shift+8") << int(Qt::Key_Asterisk) << int(Qt::AltModifier | Qt::ShiftModifier) << "*" << "7" << 0;
+        QTest::newRow("AltGr 9, no Alt") << int(Qt::Key_9) << int(Qt::GroupSwitchModifier) << "9" << "7" << 0;
+        QTest::newRow("AltGr 7, no Alt") << int(Qt::Key_7) << int(Qt::GroupSwitchModifier) << "7" << "77" << 1;
+        QTest::newRow("AltGr superscript 2") << int(Qt::Key_twosuperior) << 0 << "²" << "7" << 0;
+        QTest::newRow("dead key and e") << int(Qt::Key_E) << 0 << "é" << "7" << 0;
+        QTest::newRow("Ctrl+H")     << int(Qt::Key_H) << int(Qt::ControlModifier) << "\x08" << "" << 1;
+        QTest::newRow("Backspace")  << int(Qt::Key_Backspace) << 0 << "\x08" << "" << 1;
+        QTest::newRow("Delete with its X11 text") << int(Qt::Key_Delete) << 0 << "\x7f" << "7" << 0;
+        // clang-format on
+    }
+    void keysReachTheBoxOnlyThroughTheFilter() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, entered);
+        QFETCH(int, changes);
+        chooseMode(ConversionMode::OctToDec);
+        QTest::mouseClick(input(), Qt::LeftButton);
+        QTest::keyClicks(input(), QStringLiteral("7"));
+        const int clicks = recorder.clicks;
+        pressKey(input(), key, Qt::KeyboardModifiers(modifiers), text);
+        QCOMPARE(input()->text(), entered);
+        QCOMPARE(result()->text(), QString::number(entered.toInt(nullptr, 8)));
+        QCOMPARE(recorder.clicks - clicks, changes);
+        QCOMPARE(QApplication::focusWidget(), input());
+    }
+
     void inputMethodCommitsAreJudged_data() {
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("entered");
@@ -266,6 +321,7 @@ private slots:
         QTest::newRow("full-width digit") << QStringLiteral("１") << QString();
         QTest::newRow("hanzi") << QStringLiteral("十") << QString();
         QTest::newRow("mixed") << QStringLiteral("1２3") << QStringLiteral("13");
+        QTest::newRow("composed e acute") << QStringLiteral("é") << QString();
     }
     void inputMethodCommitsAreJudged() {
         QFETCH(QString, commit);
