@@ -64,10 +64,13 @@ protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
-bool isEnter(const QKeyEvent& event) {
-    const bool enterKey = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    return enterKey &&
-           !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+bool isEnterKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// Enter with Shift, Ctrl or Alt is no Enter: it does nothing anywhere.
+bool isPlainEnter(const QKeyEvent& event) {
+    return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
 bool isArrow(const QKeyEvent& event) {
@@ -185,8 +188,10 @@ void ConverterWindow::playClickSound() { services_.playClick(); }
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (isEnter(key)) {
-            pressDefaultButton();
+        // Taken before the control sees it: a push button would click itself
+        // on any Enter, and the input box never takes one.
+        if (isEnterKey(key)) {
+            if (isPlainEnter(key)) pressDefaultButton();
             return true;
         }
         // Arrows never move the focus or the check among the buttons.
@@ -198,8 +203,8 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
 bool ConverterWindow::focusNextPrevChild(bool) { return false; }
 
 void ConverterWindow::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(*event)) {
-        pressDefaultButton();
+    if (isEnterKey(*event)) {
+        if (isPlainEnter(*event)) pressDefaultButton();
         return;
     }
     QWidget::keyPressEvent(event);

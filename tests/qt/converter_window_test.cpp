@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 #include "qt/converter_window.h"
 #include "qt/input_box.h"
@@ -461,6 +462,49 @@ private slots:
         QTest::keyClick(instructionsButton(), Qt::Key_Return);
         QCOMPARE(recorder.instructions, 2);
         QCOMPARE(recorder.abouts, 2);
+    }
+
+    // Enter with Shift, Ctrl or Alt is no Enter: it clicks nothing wherever
+    // the focus is, and types nothing.
+    void modifiedEnterDoesNothing_data() {
+        QTest::addColumn<QString>("focus");  // empty: no control has the focus
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        const QStringList focuses = {QStringLiteral("按钮1"),   QStringLiteral("按钮2"),
+                                     QStringLiteral("编辑框1"), QStringLiteral("单选框2"),
+                                     QStringLiteral("选择框1"), QString()};
+        const std::pair<const char*, int> modifiers[] = {
+            {"Shift", Qt::ShiftModifier}, {"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}};
+        for (const QString& focus : focuses) {
+            const QByteArray where = focus.isEmpty() ? "nothing focused" : focus.toUtf8();
+            for (const auto& [modifier, flag] : modifiers) {
+                QTest::addRow("%s+Return, %s", modifier, where.constData())
+                    << focus << int(Qt::Key_Return) << flag;
+                QTest::addRow("%s+keypad Enter, %s", modifier, where.constData())
+                    << focus << int(Qt::Key_Enter) << int(flag | Qt::KeypadModifier);
+            }
+        }
+    }
+    void modifiedEnterDoesNothing() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTest::keyClicks(input(), QStringLiteral("12"));
+        QWidget* target = window.get();
+        if (!focus.isEmpty()) {
+            target = window->findChild<QWidget*>(focus);
+            target->setFocus(Qt::MouseFocusReason);  // the focus a click gives, without the click
+            QCOMPARE(QApplication::focusWidget(), target);
+        }
+        const int clicks = recorder.clicks;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(recorder.abouts, 0);
+        QCOMPARE(recorder.instructions, 0);
+        QCOMPARE(recorder.clicks, clicks);
+        QCOMPARE(input()->text(), QStringLiteral("12"));
+        QVERIFY(modeButton(ConversionMode::HexToDec)->isChecked());
+        QVERIFY(!autoCopy()->isChecked());
+        QCOMPARE(QApplication::focusWidget(), focus.isEmpty() ? nullptr : target);
     }
 
     void keysMoveNoFocusAndCheckNothing() {
