@@ -89,6 +89,30 @@ InputBox::InputBox(QWidget* parent) : QLineEdit(parent) {
     // The limit is ours, so the control's own stays at its maximum.
     setMaxLength(kDefaultLengthLimit);
     setAcceptDrops(false);
+    hideSelectionWhileInactive();
+}
+
+void InputBox::hideSelectionWhileInactive() {
+    // An edit control shows its selection only while it has the focus. Qt
+    // drops it when another control takes the focus, but draws it on in an
+    // inactive window: there it takes the box's own colours, kept but unseen
+    // until the window is active again.
+    QPalette colours = palette();
+    const QColor base = colours.color(QPalette::Inactive, QPalette::Base);
+    const QColor text = colours.color(QPalette::Inactive, QPalette::Text);
+    if (colours.color(QPalette::Inactive, QPalette::Highlight) == base &&
+        colours.color(QPalette::Inactive, QPalette::HighlightedText) == text) {
+        return;
+    }
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, base);
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    setPalette(colours);
+}
+
+void InputBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // The box's colours may be set after it is made; the hidden selection follows them.
+    if (event->type() == QEvent::PaletteChange) hideSelectionWhileInactive();
 }
 
 int InputBox::room() const {

@@ -507,6 +507,62 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), focus.isEmpty() ? nullptr : target);
     }
 
+    // The box shows its selection only while it has the focus. Leaving the
+    // window keeps the selection, hidden, and shows it again on return; a
+    // click on another control of the window takes it away, so it is not
+    // seen there either.
+    void selectionIsHiddenWithoutTheFocus_data() {
+        QTest::addColumn<bool>("toAnotherWindow");
+        QTest::newRow("another window is activated") << true;
+        QTest::newRow("another control is clicked") << false;
+    }
+    void selectionIsHiddenWithoutTheFocus() {
+        QFETCH(bool, toAnotherWindow);
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        const auto leave = [&] {
+            if (toAnotherWindow) {
+                other.activateWindow();
+                return QTest::qWaitForWindowActive(&other);
+            }
+            QTest::mouseClick(autoCopy(), Qt::LeftButton);
+            return QApplication::focusWidget() == autoCopy();
+        };
+        const auto comeBack = [&] {
+            if (toAnotherWindow) {
+                window->activateWindow();
+                return QTest::qWaitForWindowActive(window.get());
+            }
+            QTest::mouseClick(input(), Qt::LeftButton);
+            return true;
+        };
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::mouseClick(input(), Qt::LeftButton);
+        QTest::keyClicks(input(), QStringLiteral("1234"));
+
+        // The box without the focus and with nothing selected, as the reference.
+        QVERIFY(leave());
+        const QImage unselected = input()->grab().toImage();
+        QVERIFY(comeBack());
+        QCOMPARE(QApplication::focusWidget(), input());
+        input()->selectAll();
+        QVERIFY(input()->grab().toImage() != unselected);  // shown while focused
+
+        QVERIFY(leave());
+        QVERIFY(!input()->hasFocus());
+        QCOMPARE(input()->grab().toImage(), unselected);
+        if (!toAnotherWindow) return;
+
+        QCOMPARE(input()->selectedText(), QStringLiteral("1234"));  // kept
+        QVERIFY(comeBack());
+        QCOMPARE(QApplication::focusWidget(), input());
+        QCOMPARE(input()->selectedText(), QStringLiteral("1234"));
+        QVERIFY(input()->grab().toImage() != unselected);
+    }
+
     void keysMoveNoFocusAndCheckNothing() {
         QRadioButton* hexToOct = modeButton(ConversionMode::HexToOct);
         QTest::mouseClick(hexToOct, Qt::LeftButton);
