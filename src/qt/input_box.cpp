@@ -193,11 +193,15 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event) {
 
 void InputBox::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's Paste goes through the length limit as well.
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, this, &QLineEdit::paste);
-        connect(paste, &QAction::triggered, this,
-                [this] { pasteText(QGuiApplication::clipboard()->text()); });
+    // The menu's Paste goes through the length limit as well. Its entry is
+    // known by what it calls: Qt 6.4 names no entry and connects this one by
+    // the slot's name, later versions by the member pointer.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        }
     }
     menu->exec(event->globalPos());
 }

@@ -2,13 +2,16 @@
 // sound, the clipboard and the notices.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -358,6 +361,67 @@ private slots:
         const int clicks = recorder.clicks;
         QTest::keyClick(input(), Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(result()->text(), shown);
+        QCOMPARE(recorder.clicks - clicks, 1);
+    }
+
+    // Every way of pasting skips the filter and takes only what the length
+    // limit leaves room for, in one change.
+    void pastesSkipTheFilterWithinTheLimit_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Shift+Insert") << QStringLiteral("Shift+Insert");
+        QTest::newRow("context menu Paste") << QStringLiteral("context menu");
+        QTest::newRow("middle click") << QStringLiteral("middle click");
+    }
+    void pastesSkipTheFilterWithinTheLimit() {
+        QFETCH(QString, how);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (how == QLatin1String("middle click") && !clipboard->supportsSelection()) {
+            QSKIP("this platform has no selection to paste from");
+        }
+        chooseMode(ConversionMode::DecToHex);
+        window->setInputLengthLimit(10);  // as a guard tick sets it for decimal input
+        QTest::mouseClick(input(), Qt::LeftButton);
+        QTest::keyClicks(input(), QStringLiteral("12345"));
+        const QString pasted = QStringLiteral("ab6789012");
+        const int clicks = recorder.clicks;
+
+        if (how == QLatin1String("Shift+Insert")) {
+            clipboard->setText(pasted);
+            QTest::keyClick(input(), Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == QLatin1String("context menu")) {
+            clipboard->setText(pasted);
+            bool chosen = false;
+            // The menu runs its own loop; the choice is made from inside it.
+            QTimer::singleShot(0, this, [&chosen] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr) return;
+
+                // The entry the user reads as Paste.
+                QAction* paste = nullptr;
+                for (QAction* action : menu->actions()) {
+                    if (action->text().section(QLatin1Char('\t'), 0, 0) ==
+                        QLineEdit::tr("&Paste")) {
+                        paste = action;
+                    }
+                }
+                if (paste != nullptr && paste->isEnabled()) {
+                    menu->setActiveAction(paste);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    chosen = true;
+                }
+                if (menu->isVisible()) menu->close();
+            });
+            const QPoint at = input()->rect().center();
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, input()->mapToGlobal(at));
+            QApplication::sendEvent(input(), &event);
+            QVERIFY(chosen);
+        } else {
+            clipboard->setText(pasted, QClipboard::Selection);
+            // At the right end of the box: after the text.
+            const QPoint end(input()->width() - 4, input()->height() / 2);
+            QTest::mouseClick(input(), Qt::MiddleButton, Qt::NoModifier, end);
+        }
+        QCOMPARE(input()->text(), QStringLiteral("12345ab678"));
         QCOMPARE(recorder.clicks - clicks, 1);
     }
 
