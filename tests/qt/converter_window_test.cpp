@@ -12,14 +12,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <memory>
 #include <utility>
 
 #include "qt/converter_window.h"
 #include "qt/input_box.h"
-#include "qt/window_looks.h"
-#include "window/window_description.h"
 
 using namespace vantrigo;
 
@@ -68,6 +67,12 @@ private:
     int count_ = 0;
 };
 
+// A tick of the timer now, as its expiry delivers it.
+void tick(QTimer* timer) {
+    QTimerEvent expiry(timer->timerId());
+    QCoreApplication::sendEvent(timer, &expiry);
+}
+
 // A key as the keyboard delivers it: press and release, with the text the
 // platform attaches to it.
 void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -76,6 +81,10 @@ void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const Q
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
 }
+
+// "宋体" as the faces that stand for it on a Debian desktop.
+const QStringList kSongTi = {QStringLiteral("SimSun"), QStringLiteral("AR PL UMing CN"),
+                             QStringLiteral("Noto Serif CJK SC"), QStringLiteral("serif")};
 
 // The option buttons and the check box, each pressed anywhere in its box.
 const QStringList kPressableBoxes = {
@@ -139,35 +148,159 @@ private slots:
         QCOMPARE(input()->text(), QString());
         QCOMPARE(result()->text(), QString());
         QCOMPARE(QApplication::focusWidget(), nullptr);
-        QCOMPARE(input()->lengthLimit(), InputBox::kDefaultLengthLimit);
         QCOMPARE(recorder.clicks, 0);
+
+        // Built and shown without the event loop running in between: no guard
+        // tick can have come, so the box has no limit of its own yet.
+        Recorder freshRecorder;
+        ConverterWindow fresh(freshRecorder.services());
+        fresh.showCentred();
+        QCOMPARE(fresh.findChild<InputBox*>(QStringLiteral("编辑框1"))->lengthLimit(),
+                 InputBox::kDefaultLengthLimit);
+        QCOMPARE(freshRecorder.clicks, 0);
     }
 
-    // Every control at its place, with its name, in the description's order.
-    void controlsFollowTheDescription() {
+    // Both timers tick every 100 ms from the build on; the copy timer is made
+    // first, and each drives only its own work.
+    void timersTickEvery100msCopyTimerFirst() {
+        const QList<QTimer*> timers = window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(timers.size(), 2);
+        for (QTimer* timer : timers) {
+            QVERIFY(timer->isActive());
+            QVERIFY(!timer->isSingleShot());
+            QCOMPARE(timer->interval(), 100);
+        }
+        window->setInputText("FFFFFFFF");
+        const int copies = recorder.copyTicks;
+        tick(timers[0]);
+        QCOMPARE(recorder.copyTicks - copies, 1);
+        QCOMPARE(input()->text(), QStringLiteral("FFFFFFFF"));
+        tick(timers[1]);
+        QCOMPARE(recorder.copyTicks - copies, 1);
+        QCOMPARE(input()->text(), QStringLiteral("7FFFFFFF"));
+        QCOMPARE(input()->lengthLimit(), 8);
+    }
+
+    // Every shown control as the window is described, written out here rather
+    // than read from the description the window is built from, in the order
+    // of creation. Colours: an invalid colour is the platform's own, a
+    // transparent one means only the text is drawn, over the window.
+    void controlsAsDescribed_data() {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("textColour");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<int>("songTiPixels");  // 0: the default GUI font
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("state");
+        const QColor platform;
+        const QColor white(255, 255, 255);
+        const QColor overWindow(Qt::transparent);
+        const QColor mode(192, 96, 0);
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        const int centre = Qt::AlignHCenter | Qt::AlignVCenter;
+        // clang-format off
+        QTest::newRow("选择框1")   << 0  << "QCheckBox"    << QRect(32, 173, 184, 24) << "自动复制转换结果到剪辑版" << QColor(0, 136, 255) << white << 0 << left << "not ticked";
+        QTest::newRow("单选框10")  << 1  << "QRadioButton" << QRect(32, 132, 72, 24)  << "二转十六" << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框11")  << 2  << "QRadioButton" << QRect(135, 132, 72, 24) << "二转十"   << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框12")  << 3  << "QRadioButton" << QRect(236, 132, 72, 24) << "二转八"   << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框7")   << 4  << "QRadioButton" << QRect(32, 92, 72, 24)   << "八转十六" << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框8")   << 5  << "QRadioButton" << QRect(135, 92, 72, 24)  << "八转十"   << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框9")   << 6  << "QRadioButton" << QRect(236, 92, 72, 24)  << "八转二"   << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框4")   << 7  << "QRadioButton" << QRect(32, 54, 72, 24)   << "十转十六" << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框5")   << 8  << "QRadioButton" << QRect(135, 54, 72, 24)  << "十转八"   << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框6")   << 9  << "QRadioButton" << QRect(236, 54, 72, 24)  << "十转二"   << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框3")   << 10 << "QRadioButton" << QRect(236, 16, 72, 24)  << "十六转二" << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框2")   << 11 << "QRadioButton" << QRect(135, 16, 72, 24)  << "十六转八" << mode << white << 0 << left << "not checked";
+        QTest::newRow("单选框1")   << 12 << "QRadioButton" << QRect(32, 16, 72, 24)   << "十六转十" << mode << white << 0 << left << "checked";
+        QTest::newRow("按钮2")     << 13 << "QPushButton"  << QRect(199, 320, 81, 24) << "关于" << platform << platform << 12 << centre << "default";
+        QTest::newRow("按钮1")     << 14 << "QPushButton"  << QRect(55, 320, 81, 24)  << "说明" << platform << platform << 12 << centre << "default";
+        QTest::newRow("标签1")     << 15 << "QLabel"       << QRect(35, 276, 272, 24) << ""     << QColor(0, 128, 0) << white << 14 << centre << "empty";
+        QTest::newRow("透明标签1") << 16 << "QLabel"       << QRect(163, 246, 16, 22) << "转"   << QColor(0, 0, 0) << overWindow << 12 << left << "shown";
+        QTest::newRow("编辑框1")   << 17 << "QLineEdit"    << QRect(35, 215, 272, 24) << ""     << QColor(255, 0, 0) << white << 14 << centre << "empty";
+        // clang-format on
+    }
+    void controlsAsDescribed() {
+        QFETCH(int, order);
+        QFETCH(QString, kind);
+        QFETCH(QRect, place);
+        QFETCH(QString, text);
+        QFETCH(QColor, textColour);
+        QFETCH(QColor, background);
+        QFETCH(int, songTiPixels);
+        QFETCH(int, alignment);
+        QFETCH(QString, state);
+        const QString name = QString::fromUtf8(QTest::currentDataTag());
+
         QList<QWidget*> created;
         for (QObject* child : window->children()) {
             if (auto* widget = qobject_cast<QWidget*>(child)) created << widget;
         }
-        QCOMPARE(created.size(), 18);  // twenty entries, two of them timers
-        int next = 0;
-        for (const auto& entry : window::kControls) {
-            if (entry.place.isEmpty()) continue;
-            QWidget* widget = created.at(next++);
-            const QString name = entry.control == window::Control::ModeButton
-                                     ? buttonName(entry.mode)
-                                     : QString::fromUtf8(entry.name.data(), entry.name.size());
-            QCOMPARE(widget->objectName(), name);
-            QCOMPARE(widget->geometry(), window::toQRect(entry.place));
-            QVERIFY(widget->isVisible());
-            QVERIFY(widget->focusPolicy() == Qt::ClickFocus ||
-                    widget->focusPolicy() == Qt::NoFocus);
+        QCOMPARE(created.size(), 18);  // twenty controls, two of them timers
+        QWidget* control = created.at(order);
+        QCOMPARE(control->objectName(), name);
+        QVERIFY(control->inherits(kind.toLatin1().constData()));
+        QCOMPARE(control->geometry(), place);
+        QVERIFY(control->isVisible());
+        QVERIFY(control->isEnabled());
+
+        auto* button = qobject_cast<QAbstractButton*>(control);
+        auto* label = qobject_cast<QLabel*>(control);
+        auto* edit = qobject_cast<QLineEdit*>(control);
+        QCOMPARE(button ? button->text() : label ? label->text() : edit->text(), text);
+
+        const QPalette& colours = control->palette();
+        const QPalette platformColours = QApplication::palette(control);
+        if (textColour.isValid()) {
+            QCOMPARE(colours.color(control->foregroundRole()), textColour);
+        } else {
+            QCOMPARE(colours.color(QPalette::ButtonText),
+                     platformColours.color(QPalette::ButtonText));
         }
-        QCOMPARE(input()->palette().color(QPalette::Text), QColor(255, 0, 0));
-        QCOMPARE(result()->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-        QCOMPARE(result()->font().pixelSize(), 14);
-        QCOMPARE(aboutButton()->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(aboutButton()->isDefault() && instructionsButton()->isDefault());
+        if (background == QColor(Qt::transparent)) {
+            QVERIFY(!control->autoFillBackground());
+            QVERIFY(control->testAttribute(Qt::WA_TransparentForMouseEvents));
+        } else if (background.isValid()) {
+            QVERIFY(control->autoFillBackground());
+            QCOMPARE(colours.color(control->backgroundRole()), background);
+        } else {
+            QVERIFY(!control->autoFillBackground());
+            QCOMPARE(colours.color(QPalette::Button), platformColours.color(QPalette::Button));
+        }
+
+        const QFont font = control->font();
+        if (songTiPixels == 0) {
+            QVERIFY(!control->testAttribute(Qt::WA_SetFont));
+            QCOMPARE(font, QApplication::font(control));
+        } else {
+            QCOMPARE(font.families(), kSongTi);
+            QCOMPARE(font.pixelSize(), songTiPixels);
+            QCOMPARE(font.weight(), QFont::Normal);
+            QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+        }
+
+        // Buttons place their captions themselves: option buttons and check
+        // boxes to the left, push buttons in the middle.
+        if (label) QCOMPARE(int(label->alignment()), alignment);
+        if (edit) QCOMPARE(int(edit->alignment()), alignment);
+        if (label) QCOMPARE(label->wordWrap(), false);
+
+        if (state == QLatin1String("checked") || state == QLatin1String("not checked") ||
+            state == QLatin1String("not ticked")) {
+            QVERIFY(button->isCheckable());
+            QCOMPARE(button->isChecked(), state == QLatin1String("checked"));
+        } else if (state == QLatin1String("default")) {
+            auto* push = qobject_cast<QPushButton*>(control);
+            QVERIFY(push->isDefault());
+            QCOMPARE(push->cursor().shape(), Qt::PointingHandCursor);
+        } else if (state == QLatin1String("empty")) {
+            QVERIFY(text.isEmpty());
+        } else {
+            QCOMPARE(state, QStringLiteral("shown"));
+        }
+        QVERIFY(control->focusPolicy() == Qt::ClickFocus || control->focusPolicy() == Qt::NoFocus);
     }
 
     // A press anywhere in the box of an option button or of the check box is
