@@ -11,13 +11,23 @@ constexpr bool insideClientArea(const Rect& place) {
            place.y + place.height <= kClientSize.height;
 }
 
+// Whether the kind has looks, asked without comparing looksOf's pointer:
+// under UndefinedBehaviorSanitizer GCC no longer takes that comparison as a
+// constant.
+constexpr bool hasLooks(Control control) {
+    for (const ControlLooks& entry : kLooks) {
+        if (entry.control == control) return true;
+    }
+    return false;
+}
+
 constexpr bool shownControlsAreWellPlaced() {
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlEntry& entry = kControls[i];
         const bool timer =
             entry.control == Control::CopyTimer || entry.control == Control::GuardTimer;
         if (timer != entry.place.isEmpty()) return false;
-        if (timer != (looksOf(entry.control) == nullptr)) return false;
+        if (timer == hasLooks(entry.control)) return false;
         if (timer) continue;
         if (!insideClientArea(entry.place)) return false;
         for (std::size_t j = i + 1; j < kControls.size(); ++j) {
