@@ -51,11 +51,13 @@ function(vantrigo_add_test)
     if(arg_PLATFORM STREQUAL "x11")
         list(APPEND arg_LABELS x11)
         add_test(NAME ${arg_NAME} COMMAND ${VANTRIGO_RUN_ON_X} ${arg_COMMAND})
+        set(sanitizer_options
+            "ASAN_OPTIONS=string_append::${VANTRIGO_X11_ASAN_OPTIONS}"
+            "LSAN_OPTIONS=string_append::${VANTRIGO_X11_LSAN_OPTIONS}")
         set_tests_properties(${arg_NAME} PROPERTIES
             FIXTURES_REQUIRED x11_server
             RESOURCE_LOCK x11_display
-            ENVIRONMENT_MODIFICATION
-                "ASAN_OPTIONS=string_append::${VANTRIGO_X11_ASAN_OPTIONS}")
+            ENVIRONMENT_MODIFICATION "${sanitizer_options}")
     else()
         if(arg_PLATFORM STREQUAL "offscreen")
             list(APPEND environment QT_QPA_PLATFORM=offscreen)

@@ -69,10 +69,27 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
-bool isEnter(const QKeyEvent& event) {
-    const bool enterKey = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    return enterKey &&
-           !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+// An option button or check box that takes a press anywhere in its
+// rectangle, as a Win32 button control does. Qt's own take a press on the
+// indicator and the caption only and pass one on the blank rest to the
+// window, which starts a move that swallows the next click. No Q_OBJECT:
+// to Qt, assistive technology included, it stays its base class.
+template <class Button>
+class WholeAreaButton final : public Button {
+public:
+    using Button::Button;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+bool isEnterKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+// Enter with Shift, Ctrl or Alt is no Enter: it does nothing anywhere.
+bool isPlainEnter(const QKeyEvent& event) {
+    return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
 }
 
 bool isArrow(const QKeyEvent& event) {
@@ -109,11 +126,11 @@ void ConverterWindow::buildControls() {
                 connect(addTimer(), &QTimer::timeout, this, [this] { controller_.onGuardTick(); });
                 break;
             case Control::AutoCopyBox:
-                autoCopyBox_ = new QCheckBox(fromUtf8(entry.text), this);
+                autoCopyBox_ = new WholeAreaButton<QCheckBox>(fromUtf8(entry.text), this);
                 control = autoCopyBox_;
                 break;
             case Control::ModeButton: {
-                auto* button = new QRadioButton(fromUtf8(entry.caption()), this);
+                auto* button = new WholeAreaButton<QRadioButton>(fromUtf8(entry.caption()), this);
                 button->setChecked(entry.mode == window::kInitialMode);
                 connect(button, &QRadioButton::clicked, this,
                         [this] { controller_.onModeClicked(); });
@@ -192,8 +209,10 @@ void ConverterWindow::playClickSound() { services_.playClick(); }
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (isEnter(key)) {
-            pressDefaultButton();
+        // Taken before the control sees it: a push button would click itself
+        // on any Enter, and the input box never takes one.
+        if (isEnterKey(key)) {
+            if (isPlainEnter(key)) pressDefaultButton();
             return true;
         }
         // Arrows never move the focus or the check among the buttons.
@@ -205,8 +224,8 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
 bool ConverterWindow::focusNextPrevChild(bool) { return false; }
 
 void ConverterWindow::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(*event)) {
-        pressDefaultButton();
+    if (isEnterKey(*event)) {
+        if (isPlainEnter(*event)) pressDefaultButton();
         return;
     }
     QWidget::keyPressEvent(event);

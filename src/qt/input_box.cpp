@@ -89,6 +89,30 @@ InputBox::InputBox(QWidget* parent) : QLineEdit(parent) {
     // The limit is ours, so the control's own stays at its maximum.
     setMaxLength(kDefaultLengthLimit);
     setAcceptDrops(false);
+    hideSelectionWhileInactive();
+}
+
+void InputBox::hideSelectionWhileInactive() {
+    // An edit control shows its selection only while it has the focus. Qt
+    // drops it when another control takes the focus, but draws it on in an
+    // inactive window: there it takes the box's own colours, kept but unseen
+    // until the window is active again.
+    QPalette colours = palette();
+    const QColor base = colours.color(QPalette::Inactive, QPalette::Base);
+    const QColor text = colours.color(QPalette::Inactive, QPalette::Text);
+    if (colours.color(QPalette::Inactive, QPalette::Highlight) == base &&
+        colours.color(QPalette::Inactive, QPalette::HighlightedText) == text) {
+        return;
+    }
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, base);
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    setPalette(colours);
+}
+
+void InputBox::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    // The box's colours may be set after it is made; the hidden selection follows them.
+    if (event->type() == QEvent::PaletteChange) hideSelectionWhileInactive();
 }
 
 int InputBox::room() const {
@@ -127,16 +151,32 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
             pasteText(QGuiApplication::clipboard()->text());
             return;
         }
-        QLineEdit::keyPressEvent(event);
+        editByKey(event);
         return;
     }
     event->accept();
     if (codes == QList<uint>{kBackspace}) {
-        if (!filter_ || filter_(kBackspace)) QLineEdit::keyPressEvent(event);
+        // Code 8 deletes as Backspace does, whichever key typed it (Ctrl+H too).
+        if (!filter_ || filter_(kBackspace)) {
+            QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            editByKey(&backspace);
+        }
         return;
     }
     const QString typed = admitted(codes);
     if (!typed.isEmpty()) insert(typed);
+}
+
+void InputBox::editByKey(QKeyEvent* event) {
+    // QLineEdit inserts a key's text when it knows no other use for the key;
+    // that text would not have passed the filter, so it gets none.
+    QKeyEvent key(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                  event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                  event->isAutoRepeat(), quint16(event->count()), event->device());
+    key.setTimestamp(event->timestamp());
+    QLineEdit::keyPressEvent(&key);
+    // A key the box ignores goes on to the window, as it did.
+    event->setAccepted(key.isAccepted());
 }
 
 void InputBox::inputMethodEvent(QInputMethodEvent* event) {
@@ -153,11 +193,15 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event) {
 
 void InputBox::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's Paste goes through the length limit as well.
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, &QAction::triggered, this, &QLineEdit::paste);
-        connect(paste, &QAction::triggered, this,
-                [this] { pasteText(QGuiApplication::clipboard()->text()); });
+    // The menu's Paste goes through the length limit as well. Its entry is
+    // known by what it calls: Qt 6.4 names no entry and connects this one by
+    // the slot's name, later versions by the member pointer.
+    for (QAction* action : menu->actions()) {
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
+            connect(action, &QAction::triggered, this,
+                    [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        }
     }
     menu->exec(event->globalPos());
 }

@@ -1,7 +1,8 @@
 // The one-line input box. Every character the keyboard or an input method
 // produces goes through a filter before the box acts on it; the length limit
 // holds for typing and pasting only, never for text set by the program, and
-// never cuts a text that is already there.
+// never cuts a text that is already there. Its selection is not seen while
+// its window is inactive.
 #pragma once
 
 #include <QLineEdit>
@@ -38,8 +39,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void hideSelectionWhileInactive();
+    // Lets QLineEdit act on the key by the key alone, never on its text.
+    void editByKey(QKeyEvent* event);
     // The typed characters that pass the filter, cut to the room left.
     QString admitted(const QList<uint>& codes) const;
     // The text cut to what the limit leaves room for, beside the selection.

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,7 +26,55 @@
 
 namespace {
 
-// Messages Qt prints while it connects to the display. A failure to connect
+// What is written to standard error while Qt connects to the display, by
+// Qt's plugins and by the libraries under them (libwayland prints a line of
+// its own when it finds no runtime folder): kept in a memory file and
+// written out once the connection stands, dropped if it fails, so that a
+// failure says one line only.
+class HeldStandardError {
+public:
+    HeldStandardError() {
+        held_ = ::memfd_create("vantrigo-startup-stderr", MFD_CLOEXEC);
+        saved_ = held_ < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) end(false);
+    }
+    ~HeldStandardError() { end(true); }
+
+    HeldStandardError(const HeldStandardError&) = delete;
+    HeldStandardError& operator=(const HeldStandardError&) = delete;
+
+    // Standard error as it was, with what was held written to it or dropped.
+    void end(bool writeHeld) {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(std::exchange(saved_, -1));
+        }
+        if (held_ < 0) return;
+        const int held = std::exchange(held_, -1);
+        char bytes[4096];
+        ssize_t count = 0;
+        for (off_t at = 0; writeHeld && (count = ::pread(held, bytes, sizeof bytes, at)) > 0;
+             at += count) {
+            for (ssize_t written = 0; written < count;) {
+                const ssize_t now =
+                    ::write(STDERR_FILENO, bytes + written, size_t(count - written));
+                if (now < 0 && errno == EINTR) continue;
+                if (now <= 0) break;
+                written += now;
+            }
+        }
+        ::close(held);
+    }
+
+private:
+    int held_ = -1;
+    int saved_ = -1;
+};
+
+std::optional<HeldStandardError> heldStandardError;
+
+// Messages Qt prints while it connects to the display, held as Qt's own so
+// that they reach Qt's handler afterwards as they were. A failure to connect
 // is fatal inside Qt and would abort; it becomes one line and status 1.
 std::vector<std::pair<QtMsgType, QString>> startupMessages;
 QtMessageHandler defaultHandler = nullptr;
@@ -33,6 +84,7 @@ void holdStartupMessage(QtMsgType type, const QMessageLogContext&, const QString
         startupMessages.emplace_back(type, text);
         return;
     }
+    if (heldStandardError) heldStandardError->end(false);
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::fprintf(stderr, "vantrigo: cannot connect to a display (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
@@ -81,8 +133,10 @@ void closeOnEndSignals(QWidget& window) {
 int main(int argc, char** argv) {
     // Before the window exists: it names the desktop entry the window belongs to.
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTRIGO_APP_ID));
+    heldStandardError.emplace();
     defaultHandler = qInstallMessageHandler(holdStartupMessage);
     QApplication app(argc, argv);
+    heldStandardError.reset();
     qInstallMessageHandler(defaultHandler);
     for (const auto& [type, text] : std::exchange(startupMessages, {})) {
         defaultHandler(type, QMessageLogContext(), text);

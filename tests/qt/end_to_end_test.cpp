@@ -31,6 +31,15 @@ QRect modeButtonArea(ConversionMode mode) {
     return {};
 }
 
+// A point one pixel inside a corner: top left, top right, bottom left,
+// bottom right.
+QPoint nearCorner(const QRect& area, int corner) {
+    const QPoint inside[] = {area.topLeft() + QPoint(1, 1), area.topRight() + QPoint(-1, 1),
+                             area.bottomLeft() + QPoint(1, -1),
+                             area.bottomRight() + QPoint(-1, -1)};
+    return inside[corner];
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ConversionMode)
@@ -61,6 +70,13 @@ private:
                 number("Absolute upper-left Y") - extents[2].trimmed().toInt()};
     }
 
+    // What the window shows now, its client area.
+    QImage grab() {
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(program.window().toULongLong(nullptr, 0))
+            .toImage();
+    }
+
     void dragFrom(QPoint start, QPoint by) {
         testing::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), program.window(),
                           QString::number(start.x()), QString::number(start.y()),
@@ -86,9 +102,7 @@ private slots:
                                          (screen.height() - window::kOuterSize.height) / 2),
                                   testing::kProgramPatienceMs);
 
-        const QImage shot = QGuiApplication::primaryScreen()
-                                ->grabWindow(program.window().toULongLong(nullptr, 0))
-                                .toImage();
+        const QImage shot = grab();
         QCOMPARE(shot.size(), window::toQSize(window::kClientSize));
         const QColor background = window::toQColor(window::kBackground);
         for (QPoint point : {QPoint(2, 2), QPoint(340, 366), QPoint(20, 200), QPoint(320, 260)}) {
@@ -137,11 +151,116 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(testing::clipboardText(), result, testing::kProgramPatienceMs);
     }
 
+    // A press just inside each corner of an option button chooses its mode
+    // and does not move the window: the next click into the input box gives
+    // it the focus, and what is typed there is converted in that mode. Runs
+    // with the auto-copy box ticked.
+    void pressesNearTheCornersChooseTheMode_data() {
+        QTest::addColumn<QString>("name");
+        // What typing "10", and "11", shows in the button's mode; the two
+        // alternate from corner to corner, so that no result is left over
+        // from the corner before.
+        QTest::addColumn<QString>("after10");
+        QTest::addColumn<QString>("after11");
+        // clang-format off
+        QTest::newRow("单选框1 HexToDec")  << "单选框1"  << "16"    << "17";
+        QTest::newRow("单选框2 HexToOct")  << "单选框2"  << "20"    << "21";
+        QTest::newRow("单选框3 HexToBin")  << "单选框3"  << "10000" << "10001";
+        QTest::newRow("单选框4 DecToHex")  << "单选框4"  << "A"     << "B";
+        QTest::newRow("单选框5 DecToOct")  << "单选框5"  << "12"    << "13";
+        QTest::newRow("单选框6 DecToBin")  << "单选框6"  << "1010"  << "1011";
+        QTest::newRow("单选框7 OctToHex")  << "单选框7"  << "8"     << "9";
+        QTest::newRow("单选框8 OctToDec")  << "单选框8"  << "8"     << "9";
+        QTest::newRow("单选框9 OctToBin")  << "单选框9"  << "1000"  << "1001";
+        QTest::newRow("单选框10 BinToHex") << "单选框10" << "2"     << "3";
+        QTest::newRow("单选框11 BinToDec") << "单选框11" << "2"     << "3";
+        QTest::newRow("单选框12 BinToOct") << "单选框12" << "2"     << "3";
+        // clang-format on
+    }
+    void pressesNearTheCornersChooseTheMode() {
+        QFETCH(QString, name);
+        QFETCH(QString, after10);
+        QFETCH(QString, after11);
+        const QPoint start = framePosition();
+        for (int corner = 0; corner < 4; ++corner) {
+            program.clickAt(nearCorner(controlArea(name.toStdString()), corner));
+            QCOMPARE(framePosition(), start);
+            program.click("编辑框1");
+            const bool ten = corner % 2 == 0;
+            program.type(ten ? QStringLiteral("10") : QStringLiteral("11"));
+            QTRY_COMPARE_WITH_TIMEOUT(testing::clipboardText(), ten ? after10 : after11,
+                                      testing::kProgramPatienceMs);
+        }
+    }
+
+    // The same for the auto-copy box: each press toggles it, seen by its look
+    // and by the copy, and typing goes on into the input box. Leaves it ticked.
+    void pressesNearTheCornersToggleTheAutoCopyBox() {
+        const QRect area = controlArea("选择框1");
+        const auto boxLook = [&] { return grab().copy(area); };
+        const QPoint start = framePosition();
+        program.click("单选框6");  // DecToBin, with the input box emptied
+        QTRY_COMPARE_WITH_TIMEOUT(testing::clipboardText(), QString(), testing::kProgramPatienceMs);
+        const QImage ticked = boxLook();  // neither focused nor under the pointer
+        QImage unticked;
+        // Typed after each press in turn; the copy, when ticked again, shows
+        // that the digits typed while unticked went in as well.
+        const QString digits[] = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                  QStringLiteral("8")};
+        const QString copied[] = {
+            {}, QStringLiteral("111000"), {}, QStringLiteral("1011000101110")};
+        for (int corner = 0; corner < 4; ++corner) {
+            program.clickAt(nearCorner(area, corner));
+            QCOMPARE(framePosition(), start);
+            program.click("编辑框1");
+            program.keys({QStringLiteral("End")});  // the click may place the caret amid the digits
+            if (corner % 2 == 0) {
+                if (unticked.isNull()) {
+                    QTRY_VERIFY_WITH_TIMEOUT(boxLook() != ticked, testing::kProgramPatienceMs);
+                    unticked = boxLook();
+                }
+                QTRY_COMPARE_WITH_TIMEOUT(boxLook(), unticked, testing::kProgramPatienceMs);
+                program.type(digits[corner]);
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(boxLook(), ticked, testing::kProgramPatienceMs);
+                program.type(digits[corner]);
+                QTRY_COMPARE_WITH_TIMEOUT(testing::clipboardText(), copied[corner],
+                                          testing::kProgramPatienceMs);
+            }
+        }
+    }
+
     void enterOpensTheAboutNotice() {
         program.click("编辑框1");
         program.keys({QStringLiteral("Return")});
         const QString notice = testing::waitForWindowTitled(QStringLiteral("关于："));
         QVERIFY2(!notice.isEmpty(), "no window titled 关于： appeared");
+        testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice});
+        program.keys({QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runHelper(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QStringLiteral("^关于：$")})
+                .isEmpty(),
+            testing::kProgramPatienceMs);
+    }
+
+    // A notice opened over the real window leaves it usable: the window takes
+    // clicks and typing while the notice stays open, and the copy goes on.
+    void aboutNoticeLeavesTheWindowUsable() {
+        program.click("按钮2");
+        const QString notice = testing::waitForWindowTitled(QStringLiteral("关于："));
+        QVERIFY2(!notice.isEmpty(), "no window titled 关于： appeared");
+        // Out of the way of the controls, as a user would drag it.
+        testing::xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), notice,
+                          QStringLiteral("0"), QStringLiteral("0")});
+        program.clickAt(modeButtonArea(ConversionMode::DecToBin).center());
+        program.click("编辑框1");
+        program.type(QStringLiteral("12"));
+        QTRY_COMPARE_WITH_TIMEOUT(testing::clipboardText(), QStringLiteral("1100"),
+                                  testing::kProgramPatienceMs);
+        QCOMPARE(testing::waitForWindowTitled(QStringLiteral("关于：")), notice);  // still open
+
         testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice});
         program.keys({QStringLiteral("Escape")});
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -1,6 +1,9 @@
 // The real program where it cannot run at all: no display to connect to. It
 // says so in one line on its standard error, prints nothing else, and ends at
-// once with status 1, whatever the platform it was pointed at.
+// once with status 1, whatever the platform it was pointed at and whatever
+// the libraries under Qt print while it tries.
+#include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,23 +18,56 @@ class NoDisplayTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The Wayland platform is there to be tried: its client library has its
+    // own say when it finds no runtime folder.
+    void initTestCase() {
+        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                             QStringLiteral("/platforms"));
+        QVERIFY2(platforms.exists(QStringLiteral("libqwayland-generic.so")),
+                 "qt6-wayland is not installed");
+    }
+
     void saysSoInOneLine_data() {
         // NAME=value sets a variable, NAME= removes it.
         QTest::addColumn<QStringList>("set");
+        // Whether XDG_RUNTIME_DIR names a folder, as in a desktop session; a
+        // root or ssh shell has none.
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::addColumn<QString>("said");
         const QStringList none = {QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY="),
                                   QStringLiteral("QT_QPA_PLATFORM=")};
-        QTest::newRow("no display at all") << none;
-        QTest::newRow("an X display that is not there")
-            << none + QStringList{QStringLiteral("DISPLAY=:9999")};
-        QTest::newRow("X asked for, no display")
-            << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")};
-        QTest::newRow("Wayland asked for, no compositor")
-            << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"),
-                                  QStringLiteral("WAYLAND_DISPLAY=vantrigo-no-such-compositor")};
+        const QString noneSaid =
+            QStringLiteral("vantrigo: cannot connect to a display (DISPLAY=, WAYLAND_DISPLAY=)\n");
+        for (const bool runtimeFolder : {true, false}) {
+            const char* const session = runtimeFolder ? "session" : "no runtime folder";
+            QTest::addRow("no display at all, %s", session) << none << runtimeFolder << noneSaid;
+            QTest::addRow("an X display that is not there, %s", session)
+                << none + QStringList{QStringLiteral("DISPLAY=:9999")} << runtimeFolder
+                << QStringLiteral(
+                       "vantrigo: cannot connect to a display (DISPLAY=:9999, WAYLAND_DISPLAY=)\n");
+            QTest::addRow("X asked for, no display, %s", session)
+                << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << runtimeFolder
+                << noneSaid;
+            QTest::addRow("Wayland asked for, no display, %s", session)
+                << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")} << runtimeFolder
+                << noneSaid;
+            QTest::addRow("Wayland asked for, no compositor, %s", session)
+                << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"),
+                                      QStringLiteral("WAYLAND_DISPLAY=vantrigo-no-such-compositor")}
+                << runtimeFolder
+                << QStringLiteral(
+                       "vantrigo: cannot connect to a display (DISPLAY=, "
+                       "WAYLAND_DISPLAY=vantrigo-no-such-compositor)\n");
+            QTest::addRow("Wayland, then X, %s", session)
+                << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb")}
+                << runtimeFolder << noneSaid;
+        }
     }
 
     void saysSoInOneLine() {
         QFETCH(QStringList, set);
+        QFETCH(bool, runtimeFolder);
+        QFETCH(QString, said);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const QString& entry : set) {
             const QString name = entry.section(QLatin1Char('='), 0, 0);
@@ -42,10 +78,13 @@ private slots:
                 environment.insert(name, value);
             }
         }
-        // A session has its runtime folder; without it libwayland adds a line of its own.
         const QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (runtimeFolder) {
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        } else {
+            environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(VANTRIGO_PROGRAM), {});
@@ -53,10 +92,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
-        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(said.endsWith(QLatin1Char('\n')) && said.count(QLatin1Char('\n')) == 1,
-                 qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("display")), qPrintable(said));
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), said);
     }
 };
 

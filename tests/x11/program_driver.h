@@ -63,9 +63,11 @@ inline QString clipboardText() {
         kReadPatienceMs);
 }
 
+// The place of the control of that object name in the client area; option
+// buttons are named by the mode table.
 inline QRect controlArea(std::string_view name) {
     for (const auto& control : window::kControls) {
-        if (control.name == name) {
+        if (control.controlName() == name) {
             const window::Rect& place = control.place;
             return {place.x, place.y, place.width, place.height};
         }
