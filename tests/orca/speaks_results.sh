@@ -103,7 +103,8 @@ step "pasting ff from the context menu" "511." key --delay 300 Menu p
 
 # Eight hexadecimal digits above 7FFFFFFF read as negative; the guard replaces
 # them within 100 ms and Orca ends on the replacement, whatever came between.
-for _ in 1 2 3; do xdotool key BackSpace; done
+# The box holds "01ff" now: empty it first, so that all eight fit.
+for _ in 1 2 3 4; do xdotool key BackSpace; done
 settle
 printf 'FFFFFFFF' | xclip -selection clipboard -i 2>/dev/null
 from=$(mark)
