@@ -144,6 +144,15 @@ void InputBox::pasteText(const QString& text) {
 }
 
 void InputBox::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the context menu, as the Menu key does: the way to
+    // paste for a user of a screen reader, which takes Insert for itself.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     const QList<uint> codes = typedCodes(*event);
     if (codes.isEmpty()) {
         // Shift+Insert pastes within the limit; other keys edit as usual.

@@ -97,9 +97,9 @@ step "typing 1" "1." type --delay 0 1
 step "a refused character" "" type --delay 0 g
 
 # Orca takes Insert as its own key, so a user of it pastes from the box's
-# context menu: the Menu key, then P for Paste.
+# context menu: Shift+F10, then P for Paste.
 printf 'ff' | xclip -selection clipboard -i 2>/dev/null
-step "pasting ff from the context menu" "511." key --delay 300 Menu p
+step "pasting ff from the context menu" "511." key --delay 300 shift+F10 p
 
 # Eight hexadecimal digits above 7FFFFFFF read as negative; the guard replaces
 # them within 100 ms and Orca ends on the replacement, whatever came between.
@@ -108,7 +108,7 @@ for _ in 1 2 3 4; do xdotool key BackSpace; done
 settle
 printf 'FFFFFFFF' | xclip -selection clipboard -i 2>/dev/null
 from=$(mark)
-xdotool key --delay 300 Menu p
+xdotool key --delay 300 shift+F10 p
 wait_said "$from" '2147483647\.' || fail "the guard's replacement was not announced"
 settle
 last=$(results_since "$from" | tail -n 1)

@@ -503,6 +503,7 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::newRow("Shift+Insert") << QStringLiteral("Shift+Insert");
         QTest::newRow("context menu Paste") << QStringLiteral("context menu");
+        QTest::newRow("Shift+F10, menu Paste") << QStringLiteral("Shift+F10");
         QTest::newRow("middle click") << QStringLiteral("middle click");
     }
     void pastesSkipTheFilterWithinTheLimit() {
@@ -521,7 +522,7 @@ private slots:
         if (how == QLatin1String("Shift+Insert")) {
             clipboard->setText(pasted);
             QTest::keyClick(input(), Qt::Key_Insert, Qt::ShiftModifier);
-        } else if (how == QLatin1String("context menu")) {
+        } else if (how == QLatin1String("context menu") || how == QLatin1String("Shift+F10")) {
             clipboard->setText(pasted);
             bool chosen = false;
             // The menu runs its own loop; the choice is made from inside it.
@@ -544,9 +545,13 @@ private slots:
                 }
                 if (menu->isVisible()) menu->close();
             });
-            const QPoint at = input()->rect().center();
-            QContextMenuEvent event(QContextMenuEvent::Mouse, at, input()->mapToGlobal(at));
-            QApplication::sendEvent(input(), &event);
+            if (how == QLatin1String("Shift+F10")) {
+                QTest::keyClick(input(), Qt::Key_F10, Qt::ShiftModifier);
+            } else {
+                const QPoint at = input()->rect().center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, at, input()->mapToGlobal(at));
+                QApplication::sendEvent(input(), &event);
+            }
             QVERIFY(chosen);
         } else {
             clipboard->setText(pasted, QClipboard::Selection);
