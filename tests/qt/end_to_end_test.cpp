@@ -92,6 +92,18 @@ private:
         QTest::qWait(300);
     }
 
+    // Closes the notice with Escape, as a user would, and waits until it is gone.
+    void closeWithEscape(const QString& notice) {
+        testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice});
+        program.keys({QStringLiteral("Escape")});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runHelper(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--name"), QStringLiteral("^关于：$")})
+                .isEmpty(),
+            testing::kProgramPatienceMs);
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(program.start(), "the program's window did not appear"); }
 
@@ -235,14 +247,7 @@ private slots:
         program.keys({QStringLiteral("Return")});
         const QString notice = testing::waitForWindowTitled(QStringLiteral("关于："));
         QVERIFY2(!notice.isEmpty(), "no window titled 关于： appeared");
-        testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice});
-        program.keys({QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(
-            runHelper(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--name"), QStringLiteral("^关于：$")})
-                .isEmpty(),
-            testing::kProgramPatienceMs);
+        closeWithEscape(notice);
     }
 
     // A notice opened over the real window leaves it usable: the window takes
@@ -261,14 +266,7 @@ private slots:
                                   testing::kProgramPatienceMs);
         QCOMPARE(testing::waitForWindowTitled(QStringLiteral("关于：")), notice);  // still open
 
-        testing::xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), notice});
-        program.keys({QStringLiteral("Escape")});
-        QTRY_VERIFY_WITH_TIMEOUT(
-            runHelper(QStringLiteral("xdotool"),
-                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--name"), QStringLiteral("^关于：$")})
-                .isEmpty(),
-            testing::kProgramPatienceMs);
+        closeWithEscape(notice);
     }
 
     void dragsFromTheBackgroundAndTheResultLineMoveTheWindow() {
