@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Wine side of the tests, for one build tree:
 #   wine_prefix.sh ensure STATE_DIR   makes the private prefix once: a new
-#       prefix with the settings of prefix.reg and a HOME with asoundrc; made
+#       prefix with the settings of prefix.reg and a HOME with asoundrc.in; made
 #       again only when those files or Wine change (the stamp records them)
 #   wine_prefix.sh start STATE_DIR [DISPLAY]   ensure, then a wineserver that
 #       stays up, and Wine's services started with it
@@ -22,7 +22,7 @@ source "$here/wine_env.sh" "$state"
 stamp_of_inputs() {
     "$VANTRIGO_WINE" --version
     sha256sum <"$here/prefix.reg"
-    sha256sum <"$here/asoundrc"
+    sha256sum <"$here/asoundrc.in"
 }
 
 make_prefix() {
@@ -30,8 +30,8 @@ make_prefix() {
     started=$(date +%s%N)
     wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX" "$HOME" "$state/prefix.stamp"
-    mkdir -p "$HOME"
-    cp "$here/asoundrc" "$HOME/.asoundrc"
+    mkdir -p "$HOME/sound"
+    sed "s|@SOUND_FALLBACK@|$HOME/sound/played.raw|" "$here/asoundrc.in" >"$HOME/.asoundrc"
     # Without a 32-bit Wine it reports a missing syswow64 rundll32: harmless.
     wineboot --init </dev/null >"$state/prefix.log" 2>&1
     # wineboot returns before the prefix is written out.
