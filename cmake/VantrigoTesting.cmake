@@ -12,7 +12,8 @@
 #   COMMAND   what the test runs instead of its own program (a script, or the
 #             program with arguments).
 #   WINE      (Windows build) the command starts Windows programs by itself,
-#             through ${VANTRIGO_WINE_RUN} (tests/wine).
+#             through ${VANTRIGO_WINE_RUN} (tests/wine), which it gets as
+#             VANTRIGO_WINE_RUN.
 #   PLATFORM  offscreen: Qt's offscreen platform, no display needed.
 #             x11: the X server of the x11_server fixture with a window
 #             manager (tests/x11), never beside another test on it.
@@ -52,6 +53,9 @@ function(vantrigo_add_test)
     # starts with one is started through ${VANTRIGO_WINE_RUN}, and the target's
     # emulator is that script for GoogleTest's discovery.
     set(under_wine ${arg_WINE})
+    if(arg_WINE)
+        list(APPEND arg_ENVIRONMENT VANTRIGO_WINE_RUN=${VANTRIGO_WINE_RUN})
+    endif()
     if(NOT arg_COMMAND)
         set(arg_COMMAND ${arg_NAME})
     endif()
@@ -83,7 +87,13 @@ function(vantrigo_add_test)
         elseif(arg_PLATFORM)
             message(FATAL_ERROR "vantrigo_add_test: PLATFORM ${arg_PLATFORM} with GTEST")
         endif()
-        gtest_discover_tests(${arg_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+        # Under Wine, test names keep the parameterised cases' own names,
+        # without GoogleTest's comment on their values.
+        set(discovery DISCOVERY_TIMEOUT 120)
+        if(CMAKE_CROSSCOMPILING)
+            list(APPEND discovery NO_PRETTY_VALUES)
+        endif()
+        gtest_discover_tests(${arg_NAME} ${discovery} PROPERTIES ${properties})
         return()
     endif()
 
