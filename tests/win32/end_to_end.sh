@@ -6,13 +6,14 @@
 #
 #   end_to_end.sh GROUP     runs one group of cases against a fresh program
 #
-# The environment names the program (VANTRIGO_PROGRAM), the probe
-# (VANTRIGO_PROBE), the script that runs both under Wine (VANTRIGO_WINE_RUN)
-# and a folder of this run's own (VANTRIGO_END_TO_END_STATE). Prints one line
+# The environment names the program (VANTRIGO_PROGRAM) and its version
+# (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the script that runs both
+# under Wine (VANTRIGO_WINE_RUN) and a folder of this run's own
+# (VANTRIGO_END_TO_END_STATE). Prints one line
 # per case and fails if any case failed.
 set -uo pipefail
 group=${1:?usage: end_to_end.sh GROUP}
-: "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE_RUN:?}"
+: "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE_RUN:?}" "${VANTRIGO_VERSION:?}"
 state=${VANTRIGO_END_TO_END_STATE:?}
 rm -rf "$state"
 mkdir -p "$state/sound"
@@ -70,6 +71,8 @@ copy_elsewhere() {
 
 # ---- the probe -------------------------------------------------------------
 
+# The program's path as Windows sees a Unix path: on drive Z:.
+winepath_of() { echo "Z:$1"; }
 # Windows ends its lines with CR LF.
 probe() { "$VANTRIGO_WINE_RUN" "$VANTRIGO_PROBE" 2>&1 | tr -d '\r' >"$state/probe.txt"; }
 # The line of the control whose text that is, all of it.
@@ -233,6 +236,9 @@ end_group() {
 # ---- the groups ------------------------------------------------------------
 
 group_start() {
+    expect "the program's version resource" \
+        "$("$VANTRIGO_WINE_RUN" "$VANTRIGO_PROBE" --version "$(winepath_of "$VANTRIGO_PROGRAM")" | tr -d '\r')" \
+        "version $VANTRIGO_VERSION.0 | Vantrigo | Number-base converter for the desktop"
     start_program
     expect "the window's class is the program's" "$(xprop -id "$window" WM_CLASS)" \
         'WM_CLASS(STRING) = "vantrigo.exe", "vantrigo.exe"'
@@ -460,6 +466,17 @@ group_sound() {
     expect "every click played whole" "$(whole_sounds)" 17
 }
 
+group_silent() {
+    # The device cannot be opened: its file has no folder.
+    export VANTRIGO_WINE_AUDIO=$state/no-such-folder/played.raw
+    start_program
+    click "$auto_copy"
+    click_class Edit
+    type_text 12345 60
+    expect "without a sound device the converter works the same" "$(await 74565 clipboard)" 74565
+    expect "silently" "$(notices)" ""
+}
+
 group_keys() {
     start_program
     click 十转十六
@@ -523,7 +540,7 @@ group_close() {
 }
 
 case $group in
-    start | typing | guard | paste | notices | copy | sound | keys | moving | close)
+    start | typing | guard | paste | notices | copy | sound | silent | keys | moving | close)
         "group_$group"
         end_group
         ;;

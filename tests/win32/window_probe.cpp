@@ -11,10 +11,14 @@
 //   control ID CLASS X Y WIDTH HEIGHT CHECKED STYLE EXSTYLE TEXT   (client coordinates)
 //   notice X Y TITLE | TEXT    one per open message box of the program, with
 //                              the middle of its button on the screen
+// With `--version PROGRAM` it prints the version resource of that file
+// instead, as Explorer shows it:
+//   version FILEVERSION | ProductName | FileDescription
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "win32/code_pages.h"
 #include "window/window_description.h"
@@ -94,9 +98,38 @@ BOOL CALLBACK printNotice(HWND window, LPARAM search) {
     return TRUE;
 }
 
+std::wstring versionString(const std::vector<char>& info, const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) return {};
+    return static_cast<const wchar_t*>(value);
+}
+
+int printVersion(const wchar_t* program) {
+    const DWORD size = GetFileVersionInfoSizeW(program, nullptr);
+    std::vector<char> info(size);
+    if (size == 0 || !GetFileVersionInfoW(program, 0, size, info.data())) {
+        std::printf("no version\n");
+        return 1;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length)) return 1;
+    std::printf("version %lu.%lu.%lu.%lu | %s | %s\n",
+                static_cast<unsigned long>(HIWORD(fixed->dwFileVersionMS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwFileVersionMS)),
+                static_cast<unsigned long>(HIWORD(fixed->dwFileVersionLS)),
+                static_cast<unsigned long>(LOWORD(fixed->dwFileVersionLS)),
+                utf8(versionString(info, L"ProductName")).c_str(),
+                utf8(versionString(info, L"FileDescription")).c_str());
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && std::wstring(argv[1]) == L"--version") return printVersion(argv[2]);
     const std::wstring title = vantrigo::win32::fromUtf8(vantrigo::window::kTitle);
     HWND main = FindWindowW(nullptr, title.c_str());
     if (main == nullptr) {

@@ -43,7 +43,9 @@ make_prefix() {
     "$VANTRIGO_WINE" regedit /S "$(winepath -w "$reg")" </dev/null >>"$state/prefix.log" 2>&1
     wineserver -w
     ended=$(date +%s%N)
-    echo "Wine prefix made in $(((ended - started) / 1000000)) ms: $WINEPREFIX"
+    # On stderr: GoogleTest's discovery, which may be what made it, reads stdout.
+    echo "Wine prefix made in $(((ended - started) / 1000000)) ms: $WINEPREFIX" |
+        tee -a "$state/prefix.log" >&2
 }
 
 # One at a time: tests run in parallel, and each run ensures the prefix. The
