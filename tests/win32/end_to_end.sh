@@ -96,17 +96,20 @@ notice_count() { notices | grep -c -F "$1 |"; }
 # ---- the mouse and the keys -----------------------------------------------
 
 activate() { xdotool windowactivate --sync "${1:-$window}" 2>/dev/null; }
-# Clicks the middle of the control of a probe's line.
+# Clicks the middle of the control of a probe's line, with the left button
+# or the one given.
 click_line() {
     local x y w h
     read -r x y w h <<<"$(echo "$1" | awk '{ print $4, $5, $6, $7 }')"
     activate
-    xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click 1
+    xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click "${2:-1}"
     sleep 0.1
 }
 # Clicks the control with that text, or the first of that class.
 click() { click_line "$(control_line "$1")"; }
-click_class() { probe && click_line "$(grep "^control [0-9]* $1 " "$state/probe.txt" | head -1)"; }
+click_class() {
+    probe && click_line "$(grep "^control [0-9]* $1 " "$state/probe.txt" | head -1)" "${2:-1}"
+}
 type_text() {
     xdotool type --delay "${2:-40}" -- "$1"
     sleep 0.2
@@ -385,6 +388,13 @@ group_paste() {
     click_class Edit
     keys shift+Insert
     expect "pasting stops at the length limit" "$(input_text)" 12345678
+
+    choose_mode 十转十六
+    copy_elsewhere 4095
+    click_class Edit 3
+    sleep 0.4
+    keys p
+    expect "the context menu's Paste pastes" "$(input_text)" 4095
 }
 
 group_notices() {
