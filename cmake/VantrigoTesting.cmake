@@ -1,21 +1,31 @@
 # vantrigo_add_test(NAME name
 #                   [SOURCES file...] [LIBRARIES library...] [COMMAND command arg...]
 #                   [LABELS label...] [TIMEOUT seconds] [ENVIRONMENT VAR=value...]
-#                   [GTEST] [PROGRAM] [PLATFORM offscreen|x11])
+#                   [GTEST] [PROGRAM] [WINE] [PLATFORM offscreen|x11])
 #
 # Adds a test, and with SOURCES the program of that name that it runs (linked
 # with LIBRARIES and our warnings).
 #   GTEST     a GoogleTest program: each of its tests becomes a CTest test.
 #   PROGRAM   the test starts the real program, whose path it gets as
-#             VANTRIGO_PROGRAM; the program is built first.
+#             VANTRIGO_PROGRAM (compiled in with SOURCES, else in the test's
+#             environment); the program is built first.
 #   COMMAND   what the test runs instead of its own program (a script, or the
 #             program with arguments).
+#   WINE      (Windows build) the command starts Windows programs by itself,
+#             through ${VANTRIGO_WINE_RUN} (tests/wine), which it gets as
+#             VANTRIGO_WINE_RUN.
 #   PLATFORM  offscreen: Qt's offscreen platform, no display needed.
 #             x11: the X server of the x11_server fixture with a window
 #             manager (tests/x11), never beside another test on it.
 # TIMEOUT defaults to 300 seconds.
+#
+# In the Windows build a test whose command starts with one of the build's
+# programs runs it under Wine (tests/wine), as do GoogleTest's discovery and
+# WINE tests; all of them require the wine_server fixture, which brings the X
+# server with it. A GoogleTest program there may take PLATFORM x11: Wine
+# finds the fixture's display by itself.
 function(vantrigo_add_test)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST;PROGRAM" "NAME;TIMEOUT;PLATFORM"
+    cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST;PROGRAM;WINE" "NAME;TIMEOUT;PLATFORM"
         "SOURCES;LIBRARIES;COMMAND;LABELS;ENVIRONMENT")
     if(NOT arg_NAME)
         message(FATAL_ERROR "vantrigo_add_test: NAME is required")
@@ -35,15 +45,55 @@ function(vantrigo_add_test)
                 PRIVATE VANTRIGO_PROGRAM="$<TARGET_FILE:vantrigo>")
             add_dependencies(${arg_NAME} vantrigo)
         endif()
+    elseif(arg_PROGRAM)
+        list(APPEND arg_ENVIRONMENT VANTRIGO_PROGRAM=$<TARGET_FILE:vantrigo>)
+    endif()
+
+    # In the Windows build the build's programs run under Wine: a command that
+    # starts with one is started through ${VANTRIGO_WINE_RUN}, and the target's
+    # emulator is that script for GoogleTest's discovery.
+    set(under_wine ${arg_WINE})
+    if(arg_WINE)
+        list(APPEND arg_ENVIRONMENT VANTRIGO_WINE_RUN=${VANTRIGO_WINE_RUN})
     endif()
     if(NOT arg_COMMAND)
-        set(arg_COMMAND $<TARGET_FILE:${arg_NAME}>)
+        set(arg_COMMAND ${arg_NAME})
+    endif()
+    list(GET arg_COMMAND 0 program)
+    if(TARGET ${program})
+        list(REMOVE_AT arg_COMMAND 0)
+        list(PREPEND arg_COMMAND $<TARGET_FILE:${program}>)
+        if(CMAKE_CROSSCOMPILING)
+            set_target_properties(${program} PROPERTIES
+                CROSSCOMPILING_EMULATOR ${VANTRIGO_WINE_RUN})
+            list(PREPEND arg_COMMAND ${VANTRIGO_WINE_RUN})
+            set(under_wine TRUE)
+        endif()
     endif()
 
     if(arg_GTEST)
-        gtest_discover_tests(${arg_NAME} DISCOVERY_TIMEOUT 120
-            PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT}
-                ENVIRONMENT "${arg_ENVIRONMENT}")
+        set(properties LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT})
+        if(arg_ENVIRONMENT)
+            list(APPEND properties ENVIRONMENT "${arg_ENVIRONMENT}")
+        endif()
+        if(under_wine)
+            list(APPEND properties FIXTURES_REQUIRED wine_server)
+        endif()
+        if(arg_PLATFORM STREQUAL "x11")
+            if(NOT under_wine)
+                message(FATAL_ERROR "vantrigo_add_test: a GoogleTest program on x11 runs only under Wine")
+            endif()
+            list(APPEND properties RESOURCE_LOCK x11_display)
+        elseif(arg_PLATFORM)
+            message(FATAL_ERROR "vantrigo_add_test: PLATFORM ${arg_PLATFORM} with GTEST")
+        endif()
+        # Under Wine, test names keep the parameterised cases' own names,
+        # without GoogleTest's comment on their values.
+        set(discovery DISCOVERY_TIMEOUT 120)
+        if(CMAKE_CROSSCOMPILING)
+            list(APPEND discovery NO_PRETTY_VALUES)
+        endif()
+        gtest_discover_tests(${arg_NAME} ${discovery} PROPERTIES ${properties})
         return()
     endif()
 
@@ -71,5 +121,8 @@ function(vantrigo_add_test)
         LABELS "${arg_LABELS}")
     if(environment)
         set_tests_properties(${arg_NAME} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
+    if(under_wine)
+        set_property(TEST ${arg_NAME} APPEND PROPERTY FIXTURES_REQUIRED wine_server)
     endif()
 endfunction()

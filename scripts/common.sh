@@ -19,6 +19,15 @@ VANTRIGO_TEST_PACKAGES=(
     orca at-spi2-core dbus-daemon libglib2.0-bin
 )
 
+# Cross-building for Windows and running the Windows build's tests under Wine
+# on a virtual X server (scripts/windows). fonts-wine is only recommended by
+# wine, and a Wine prefix takes its fonts when it is made.
+VANTRIGO_WINDOWS_PACKAGES=(
+    cmake make g++-mingw-w64-x86-64-posix googletest
+    wine wine64 fonts-wine fonts-arphic-uming
+    xvfb openbox xdotool xclip x11-utils procps
+)
+
 # Installs the packages that are not installed yet: with apt-get, through sudo
 # when not root. Does nothing when everything is there.
 vantrigo_ensure_packages() {

@@ -1,0 +1,73 @@
+#include "win32/edit_box.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+namespace vantrigo::win32 {
+
+EditBox::EditBox(const window::ControlEntry& entry, CharFilter filter)
+    : ChildControl(entry), filter_(std::move(filter)) {}
+
+bool EditBox::create(HWND parent, int id, const LooksResources& resources) {
+    DWORD style = ES_AUTOHSCROLL;
+    if (looks().alignment == window::Alignment::Centre) style |= ES_CENTER;
+    const DWORD exStyle = looks().staticEdge ? WS_EX_STATICEDGE : 0;
+    if (!createWindow(parent, id, exStyle, L"EDIT", {}, style, resources)) return false;
+    // An IME would hand its text to the box in one piece, around the filter;
+    // the box takes digits only, which need none.
+    ImmAssociateContextEx(handle(), nullptr, 0);
+    setLengthLimit(0);
+    return subclass(filterProc);
+}
+
+std::wstring EditBox::text() const {
+    const int length = GetWindowTextLengthW(handle());
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(handle(), text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void EditBox::setTextQuietly(std::wstring_view replacement) {
+    const std::wstring terminated(replacement);
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    SetWindowTextW(handle(), terminated.c_str());
+    quiet_ = wasQuiet;
+    seen_ = text();
+}
+
+bool EditBox::takeChange() {
+    std::wstring now = text();
+    if (now == seen_) return false;
+    seen_ = std::move(now);
+    return true;
+}
+
+void EditBox::setLengthLimit(int limit) {
+    SendMessageW(handle(), EM_LIMITTEXT, static_cast<WPARAM>(limit > 0 ? limit : 0), 0);
+}
+
+int EditBox::lengthLimit() const {
+    return static_cast<int>(SendMessageW(handle(), EM_GETLIMITTEXT, 0, 0));
+}
+
+LRESULT CALLBACK EditBox::filterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR, DWORD_PTR self) {
+    auto& box = *reinterpret_cast<EditBox*>(self);
+    switch (message) {
+        case WM_CHAR:
+        case WM_IME_CHAR:
+            if (box.filter_ && !box.filter_(static_cast<std::int32_t>(wParam))) return 0;
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(window, filterProc, 0);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace vantrigo::win32

@@ -1,0 +1,56 @@
+// The input box: a one-line EDIT control whose typed characters go through a
+// filter before the control sees them, and whose text can be set without the
+// control's own change notification.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "win32/child_control.h"
+
+namespace vantrigo::win32 {
+
+class EditBox final : public ChildControl {
+public:
+    // Asked with the code of every character typed into the box (WM_CHAR,
+    // control characters included) before the box acts on it: false drops it.
+    using CharFilter = std::function<bool(std::int32_t code)>;
+
+    EditBox(const window::ControlEntry& entry, CharFilter filter);
+
+    // One line, scrolled horizontally, text centred, the thin sunken edge;
+    // no length limit of its own (the platform's maximum) and no IME, so that
+    // every character arrives as a character message.
+    bool create(HWND parent, int id, const LooksResources& resources) override;
+
+    std::wstring text() const;
+
+    // Replaces the text while the box's EN_CHANGE is held back: no change
+    // notice comes from it. The length limit does not apply.
+    void setTextQuietly(std::wstring_view replacement);
+    // Whether a change notice now comes from setTextQuietly.
+    bool isQuiet() const { return quiet_; }
+
+    // Asked at each change notice of the box: whether its text differs from
+    // the text at the last notice or the last setTextQuietly. A notice that
+    // changed nothing is no change: Wine's EDIT sends one when the length
+    // limit keeps a typed character out.
+    bool takeChange();
+
+    // EM_LIMITTEXT: typing and pasting stop at limit characters; a longer
+    // text already there stays.
+    void setLengthLimit(int limit);
+    int lengthLimit() const;
+
+private:
+    static LRESULT CALLBACK filterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR, DWORD_PTR self);
+
+    CharFilter filter_;
+    bool quiet_ = false;
+    std::wstring seen_;
+};
+
+}  // namespace vantrigo::win32

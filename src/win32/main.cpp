@@ -1,0 +1,55 @@
+// Start-up: nothing is read or prepared; the window is built hidden, shown
+// centred, and the message loop runs until it is closed.
+// windows.h goes before the other Windows headers, which need it.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "sound/click_wave.h"
+#include "win32/clipboard.h"
+#include "win32/converter_window.h"
+#include "win32/notices.h"
+#include "win32/wave_player.h"
+
+namespace {
+
+// The system's own words for why the window could not be made, when it has
+// some.
+std::wstring describeError(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring description = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    LocalFree(text);
+    return description;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    vantrigo::win32::WavePlayer sounds;
+    vantrigo::win32::ClipboardCopier clipboard;
+    vantrigo::win32::ConverterWindow window({
+        .playClick = [&sounds] { sounds.play(vantrigo::clickSoundWave()); },
+        .copyTick =
+            [&clipboard](HWND owner, bool autoCopyOn, std::wstring_view resultText) {
+                clipboard.onCopyTick(owner, autoCopyOn, resultText);
+            },
+        .showInstructions = vantrigo::win32::showInstructions,
+        .showAbout = vantrigo::win32::showAbout,
+    });
+    if (!window.create(instance)) {
+        const std::wstring message =
+            L"The window could not be built. " + describeError(GetLastError());
+        MessageBoxW(nullptr, message.c_str(), L"Vantrigo", MB_OK | MB_ICONERROR);
+        return -1;
+    }
+    window.show(show);
+    return vantrigo::win32::runMessageLoop(window.shell());
+}

@@ -1,0 +1,28 @@
+// A notice button: a push button in the default-button style as the looks
+// say, with the hand pointer over it. Its click reaches the parent as
+// BN_CLICKED, from the mouse, Space, or raiseClick.
+#pragma once
+
+#include "win32/child_control.h"
+
+namespace vantrigo::win32 {
+
+class PushButton final : public ChildControl {
+public:
+    using ChildControl::ChildControl;
+
+    bool create(HWND parent, int id, const LooksResources& resources) override;
+
+    // Whether the button is in the default-button style now.
+    bool isDefaultStyle() const;
+
+    // Raises the button's click event as a click would, without pressing it:
+    // the focus stays where it is.
+    void raiseClick() const;
+
+private:
+    static LRESULT CALLBACK pointerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                        UINT_PTR, DWORD_PTR self);
+};
+
+}  // namespace vantrigo::win32

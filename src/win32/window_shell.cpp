@@ -1,0 +1,324 @@
+#include "win32/window_shell.h"
+
+#include "win32/code_pages.h"
+#include "win32/dpi.h"
+#include "win32/resource_ids.h"
+
+namespace vantrigo::win32 {
+
+namespace {
+
+using window::Control;
+
+constexpr wchar_t kWindowClass[] = L"VantrigoWindow";
+
+// Minimise and close, no maximise, and a frame that cannot be resized.
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+// A control's id, and a timer's, is its place in the description after this.
+constexpr int kFirstId = 100;
+
+int idOf(std::size_t index) { return kFirstId + static_cast<int>(index); }
+
+// The one shell whose keyboard rules a modal loop of this thread applies.
+thread_local WindowShell* modalLoopShell = nullptr;
+
+bool isModifierDown() {
+    for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        if ((GetKeyState(key) & 0x8000) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WindowShell::WindowShell(ShellEvents& events) : events_(events) {}
+
+WindowShell::~WindowShell() {
+    if (modalLoopHook_ != nullptr) UnhookWindowsHookEx(modalLoopHook_);
+    if (modalLoopShell == this) modalLoopShell = nullptr;
+    if (window_ != nullptr) DestroyWindow(window_);
+    if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+    if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+}
+
+bool WindowShell::create(HINSTANCE instance) {
+    instance_ = instance;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kWindowClass;
+    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return false;
+    }
+
+    // Hidden, at the primary screen's corner: its DPI is the primary
+    // monitor's, which sizes and centres the window.
+    const std::wstring title = fromUtf8(window::kTitle);
+    window_ = CreateWindowExW(0, kWindowClass, title.c_str(), kWindowStyle, 0, 0,
+                              window::kOuterSize.width, window::kOuterSize.height, nullptr, nullptr,
+                              instance, this);
+    if (window_ == nullptr) return false;
+    looks_ = std::make_unique<LooksResources>(windowDpi(window_));
+    placeWindow();
+    setIcons();
+    if (!createControls()) return false;
+
+    modalLoopShell = this;
+    modalLoopHook_ =
+        SetWindowsHookExW(WH_MSGFILTER, modalLoopFilter, nullptr, GetCurrentThreadId());
+    built_ = true;
+    return true;
+}
+
+bool WindowShell::createControls() {
+    bool previousWasModeButton = false;
+    for (std::size_t index = 0; index < window::kControls.size(); ++index) {
+        const window::ControlEntry& entry = window::kControls[index];
+        std::unique_ptr<ChildControl> control;
+        switch (entry.control) {
+            case Control::CopyTimer:
+            case Control::GuardTimer:
+                if (SetTimer(window_, static_cast<UINT_PTR>(idOf(index)), window::kTimerIntervalMs,
+                             nullptr) == 0) {
+                    return false;
+                }
+                continue;
+            case Control::AutoCopyBox: {
+                auto box = std::make_unique<OptionButton>(entry, OptionButton::Kind::Check, true);
+                autoCopyBox_ = box.get();
+                control = std::move(box);
+                break;
+            }
+            case Control::ModeButton: {
+                auto button = std::make_unique<OptionButton>(entry, OptionButton::Kind::Option,
+                                                             !previousWasModeButton);
+                modeButtons_[modeIndex(entry.mode)] = button.get();
+                control = std::move(button);
+                break;
+            }
+            case Control::AboutButton:
+            case Control::InstructionsButton: {
+                auto button = std::make_unique<PushButton>(entry);
+                pushButtons_.push_back(button.get());
+                control = std::move(button);
+                break;
+            }
+            case Control::ResultLine: {
+                auto line = std::make_unique<TextLabel>(entry, TextLabel::Press::MovesWindow);
+                resultLine_ = line.get();
+                control = std::move(line);
+                break;
+            }
+            case Control::ArrowLabel:
+                control = std::make_unique<TextLabel>(entry, TextLabel::Press::PassesThrough);
+                break;
+            case Control::InputBox: {
+                auto box = std::make_unique<EditBox>(
+                    entry, [this](std::int32_t code) { return events_.onCharTyped(code); });
+                inputBox_ = box.get();
+                control = std::move(box);
+                break;
+            }
+        }
+        previousWasModeButton = entry.control == Control::ModeButton;
+        if (!control->create(window_, idOf(index), *looks_)) return false;
+        if (entry.control == Control::ModeButton && entry.mode == window::kInitialMode) {
+            modeButtons_[modeIndex(entry.mode)]->setChecked(true);
+        }
+        controls_.push_back(std::move(control));
+    }
+    return true;
+}
+
+void WindowShell::placeWindow() {
+    const unsigned dpi = looks_->dpi();
+    const int width = scaled(window::kOuterSize.width, dpi);
+    const int height = scaled(window::kOuterSize.height, dpi);
+    // Centred by the outer size on the primary screen, halves truncated.
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(window_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowShell::setIcons() {
+    const unsigned dpi = looks_->dpi();
+    const auto load = [this, dpi](int widthMetric, int heightMetric) {
+        return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(VANTRIGO_ICON_ID),
+                                             IMAGE_ICON, systemMetric(widthMetric, dpi),
+                                             systemMetric(heightMetric, dpi), LR_DEFAULTCOLOR));
+    };
+    HICON big = load(SM_CXICON, SM_CYICON);
+    HICON small = load(SM_CXSMICON, SM_CYSMICON);
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+    if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+    bigIcon_ = big;
+    smallIcon_ = small;
+}
+
+void WindowShell::show(int how) {
+    ShowWindow(window_, how);
+    UpdateWindow(window_);
+}
+
+void WindowShell::changeDpi(unsigned dpi, const RECT& suggested) {
+    auto looks = std::make_unique<LooksResources>(dpi);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const auto& control : controls_) control->applyLooks(*looks);
+    // The controls hold the new fonts now; the old ones can go.
+    looks_ = std::move(looks);
+    setIcons();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+bool WindowShell::preTranslate(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    if (message.wParam != VK_RETURN || window_ == nullptr) return false;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if (message.message == WM_KEYDOWN && !isModifierDown()) pressDefaultButton();
+    return true;
+}
+
+void WindowShell::pressDefaultButton() const {
+    HWND focus = GetFocus();
+    for (const PushButton* button : pushButtons_) {
+        if (button->handle() == focus && button->isDefaultStyle()) {
+            button->raiseClick();
+            return;
+        }
+    }
+    for (const PushButton* button : pushButtons_) {
+        if (IsWindowVisible(button->handle()) && IsWindowEnabled(button->handle()) &&
+            button->isDefaultStyle()) {
+            button->raiseClick();
+            return;
+        }
+    }
+}
+
+const window::ControlEntry* WindowShell::entryOfId(WPARAM id) const {
+    const auto index = static_cast<std::size_t>(id) - static_cast<std::size_t>(kFirstId);
+    return index < window::kControls.size() ? &window::kControls[index] : nullptr;
+}
+
+ChildControl* WindowShell::controlOf(HWND control) const {
+    for (const auto& candidate : controls_) {
+        if (candidate->handle() == control) return candidate.get();
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK WindowShell::modalLoopFilter(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_DIALOGBOX && modalLoopShell != nullptr &&
+        modalLoopShell->preTranslate(*reinterpret_cast<const MSG*>(lParam))) {
+        return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK WindowShell::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        auto* shell = static_cast<WindowShell*>(creation->lpCreateParams);
+        shell->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shell));
+    }
+    auto* shell = reinterpret_cast<WindowShell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (shell == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    return shell->handleMessage(message, wParam, lParam);
+}
+
+LRESULT WindowShell::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND: {
+            const window::ControlEntry* entry = entryOfId(LOWORD(wParam));
+            if (!built_ || entry == nullptr || lParam == 0) break;
+            const WORD notice = HIWORD(wParam);
+            if (entry->control == Control::InputBox) {
+                if (notice == EN_CHANGE && !inputBox_->isQuiet() && inputBox_->takeChange()) {
+                    events_.onInputChanged();
+                }
+            } else if (notice == BN_CLICKED) {
+                events_.onClicked(*entry);
+            }
+            return 0;
+        }
+        case WM_TIMER:
+            if (const window::ControlEntry* timer = entryOfId(wParam); built_ && timer != nullptr) {
+                events_.onTick(*timer);
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+            if (const ChildControl* control = controlOf(reinterpret_cast<HWND>(lParam));
+                looks_ && control) {
+                if (HBRUSH brush = control->colourDc(reinterpret_cast<HDC>(wParam), *looks_)) {
+                    return reinterpret_cast<LRESULT>(brush);
+                }
+            }
+            break;
+        case WM_ERASEBKGND: {
+            if (!looks_) break;
+            // Also asked by the transparent label for the part beneath it.
+            RECT area{};
+            GetClientRect(window_, &area);
+            FillRect(reinterpret_cast<HDC>(wParam), &area, looks_->brush(window::kBackground));
+            return 1;
+        }
+        case WM_LBUTTONDOWN:
+            startWindowMove(window_);
+            return 0;
+        case WM_ACTIVATE:
+            // A plain window would give the focus to itself; a dialog would
+            // look for a control to focus. Neither is wanted.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                focusWhenInactive_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+            } else if (HIWORD(wParam) == 0) {
+                const bool restore = focusWhenInactive_ != nullptr && IsWindow(focusWhenInactive_);
+                SetFocus(restore ? focusWhenInactive_ : window_);
+            }
+            return 0;
+        case WM_DPICHANGED:
+            changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_HELP:
+            return TRUE;  // F1 does nothing
+        case WM_DESTROY:
+            for (std::size_t index = 0; index < window::kControls.size(); ++index) {
+                KillTimer(window_, static_cast<UINT_PTR>(idOf(index)));
+            }
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: {
+            HWND ending = window_;
+            SetWindowLongPtrW(ending, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            built_ = false;
+            return DefWindowProcW(ending, message, wParam, lParam);
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+int runMessageLoop(WindowShell& shell) {
+    MSG message{};
+    while (true) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) return static_cast<int>(message.wParam);
+        if (got == -1) return -1;
+        if (shell.preTranslate(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+}  // namespace vantrigo::win32

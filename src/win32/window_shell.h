@@ -1,0 +1,125 @@
+// The main window as the description draws it: the top-level window with its
+// title, fixed frame, background and icon, centred on the primary screen, and
+// its twenty controls created in the description's order with their places,
+// texts, fonts, colours and initial states, at the DPI of the monitor. It
+// holds the behaviours that belong to the window itself and not to the
+// converter:
+//   - no focus stops (no dialog navigation: Tab and the arrows move nothing);
+//     when the window is active again, the control that had the focus gets
+//     it back, or none if none had it;
+//   - Enter without Shift, Ctrl or Alt raises the click of the focused
+//     default-style push button, else of the first visible and enabled one in
+//     the description's order, also while a notice's own loop runs; a
+//     modified Enter does nothing;
+//   - a left press on the background moves the window as the title bar
+//     would, a press on the result line too (and goes no further); the arrow
+//     label lets presses through.
+// What the controls' events mean is the owner's: they arrive at ShellEvents,
+// from the end of the build on.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "converter/conversion_modes.h"
+#include "win32/edit_box.h"
+#include "win32/option_button.h"
+#include "win32/push_button.h"
+#include "win32/text_label.h"
+#include "win32/window_looks.h"
+#include "window/window_description.h"
+
+namespace vantrigo::win32 {
+
+class ShellEvents {
+public:
+    virtual ~ShellEvents() = default;
+
+    // A click of a button: an option button (already the only checked one),
+    // the check box (already toggled) or a push button.
+    virtual void onClicked(const window::ControlEntry& control) = 0;
+    // A character typed into the input box, before the box sees it: false
+    // drops it.
+    virtual bool onCharTyped(std::int32_t code) = 0;
+    // The input box's text changed, other than by EditBox::setTextQuietly.
+    virtual void onInputChanged() = 0;
+    // A tick of one of the timers.
+    virtual void onTick(const window::ControlEntry& timer) = 0;
+
+protected:
+    ShellEvents() = default;
+    ShellEvents(const ShellEvents&) = default;
+    ShellEvents& operator=(const ShellEvents&) = default;
+};
+
+class WindowShell {
+public:
+    explicit WindowShell(ShellEvents& events);
+    // Destroys the window if it still exists.
+    ~WindowShell();
+    WindowShell(const WindowShell&) = delete;
+    WindowShell& operator=(const WindowShell&) = delete;
+
+    // Builds the window hidden, then each control in the description's order
+    // with its initial state; the timers start as they are created. False,
+    // with GetLastError telling why, when any of it cannot be made.
+    bool create(HINSTANCE instance);
+
+    // Shows the window centred and activates it, with no control focused.
+    void show(int how);
+
+    HWND handle() const { return window_; }
+    unsigned dpi() const { return looks_ ? looks_->dpi() : 0; }
+
+    OptionButton& modeButton(ConversionMode mode) const { return *modeButtons_[modeIndex(mode)]; }
+    OptionButton& autoCopyBox() const { return *autoCopyBox_; }
+    EditBox& inputBox() const { return *inputBox_; }
+    TextLabel& resultLine() const { return *resultLine_; }
+    // The push buttons in the description's order.
+    const std::vector<PushButton*>& pushButtons() const { return pushButtons_; }
+
+    // The keyboard rules that go before a message's translation: true when
+    // the message was taken (it is then neither translated nor dispatched).
+    // The message loop asks it for every message; while a modal loop of the
+    // thread runs (a notice), a message filter hook asks it.
+    bool preTranslate(const MSG& message);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK modalLoopFilter(int code, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool createControls();
+    void placeWindow();
+    void setIcons();
+    void changeDpi(unsigned dpi, const RECT& suggested);
+    void pressDefaultButton() const;
+    const window::ControlEntry* entryOfId(WPARAM id) const;
+    ChildControl* controlOf(HWND control) const;
+
+    ShellEvents& events_;
+    HINSTANCE instance_ = nullptr;
+    HWND window_ = nullptr;
+    HHOOK modalLoopHook_ = nullptr;
+    bool built_ = false;
+    HWND focusWhenInactive_ = nullptr;
+    std::unique_ptr<LooksResources> looks_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    std::vector<std::unique_ptr<ChildControl>> controls_;
+    std::array<OptionButton*, kModeCount> modeButtons_{};
+    OptionButton* autoCopyBox_ = nullptr;
+    EditBox* inputBox_ = nullptr;
+    TextLabel* resultLine_ = nullptr;
+    std::vector<PushButton*> pushButtons_;
+};
+
+// The thread's message loop, with the shell's keyboard rules; returns the exit
+// status that PostQuitMessage gave, 0 when the window closed.
+int runMessageLoop(WindowShell& shell);
+
+}  // namespace vantrigo::win32

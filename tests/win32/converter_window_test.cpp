@@ -1,0 +1,524 @@
+// The Win32 window with the converter behind it, in this process, with
+// services that record what they are asked: its build from the description,
+// its looks, and its events as the controls deliver them (character and key
+// messages, button clicks, the timers through a message loop).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "radix/radix.h"
+#include "win32/code_pages.h"
+#include "win32/converter_window.h"
+#include "win32/dpi.h"
+#include "win32/window_looks.h"
+#include "window/window_description.h"
+
+namespace vantrigo::win32 {
+namespace {
+
+using window::Control;
+using namespace std::chrono_literals;
+
+struct Recorded {
+    int clicks = 0;
+    int about = 0;
+    int instructions = 0;
+    std::vector<std::pair<bool, std::wstring>> copyTicks;
+};
+
+// Runs the thread's messages for a while as the program's loop does.
+void runMessages(std::chrono::milliseconds duration, WindowShell& shell) {
+    const auto until = std::chrono::steady_clock::now() + duration;
+    do {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT || shell.preTranslate(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+std::wstring textOf(HWND window) {
+    wchar_t buffer[256] = {};
+    GetWindowTextW(window, buffer, 256);
+    return buffer;
+}
+
+using Corners = std::array<LONG, 4>;
+
+Corners cornersOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
+
+Corners placeInParent(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return cornersOf(place);
+}
+
+// The window's controls in their z-order, which is the order they were made
+// in, beside the entries of the description they were made from.
+std::vector<std::pair<const window::ControlEntry*, HWND>> shownControls(HWND window) {
+    std::vector<std::pair<const window::ControlEntry*, HWND>> controls;
+    HWND child = GetWindow(window, GW_CHILD);
+    for (const window::ControlEntry& entry : window::kControls) {
+        if (!window::isShown(entry.control)) continue;
+        controls.emplace_back(&entry, child);
+        child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
+    }
+    return controls;
+}
+
+LOGFONTW fontOf(HWND control) {
+    LOGFONTW font{};
+    auto* handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    GetObjectW(handle != nullptr ? handle : GetStockObject(SYSTEM_FONT), sizeof font, &font);
+    return font;
+}
+
+class ConverterWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // No message runs here: the timers' first ticks wait for the test.
+        ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
+        window.show(SW_SHOWNORMAL);
+    }
+
+    void run(std::chrono::milliseconds duration) { runMessages(duration, window.shell()); }
+
+    WindowShell& shell() { return window.shell(); }
+    HWND input() { return shell().inputBox().handle(); }
+    std::wstring result() { return shell().resultLine().text(); }
+
+    void type(std::wstring_view characters) {
+        for (wchar_t character : characters) SendMessageW(input(), WM_CHAR, character, 1);
+    }
+
+    void clickMode(ConversionMode mode) {
+        SendMessageW(shell().modeButton(mode).handle(), BM_CLICK, 0, 0);
+    }
+
+    // The Enter key as the message loop gets it, for the window or a control.
+    bool pressEnter(HWND target, UINT message = WM_KEYDOWN) {
+        const MSG enter{target, message, VK_RETURN, 0x001C0001, 0, {}};
+        return shell().preTranslate(enter);
+    }
+
+    // The guard's next tick has set the limit of the mode's source base.
+    void awaitLimit(int limit) {
+        for (int i = 0; i < 100 && shell().inputBox().lengthLimit() != limit; ++i) run(20ms);
+        ASSERT_EQ(shell().inputBox().lengthLimit(), limit);
+    }
+
+    Recorded recorded;
+    ConverterWindow window{WindowServices{
+        .playClick = [this] { ++recorded.clicks; },
+        .copyTick =
+            [this](HWND, bool on, std::wstring_view text) {
+                recorded.copyTicks.emplace_back(on, std::wstring(text));
+            },
+        .showInstructions = [this] { ++recorded.instructions; },
+        .showAbout = [this] { ++recorded.about; },
+    }};
+};
+
+TEST_F(ConverterWindowTest, BuildsTheDescriptionsControlsInItsOrderAndPlaces) {
+    const unsigned dpi = shell().dpi();
+    HWND child = GetWindow(window.handle(), GW_CHILD);
+    for (const window::ControlEntry& entry : window::kControls) {
+        if (!window::isShown(entry.control)) continue;
+        ASSERT_NE(child, nullptr) << "missing: " << entry.controlName();
+        EXPECT_EQ(placeInParent(child), cornersOf(scaledPlace(entry.place, dpi)))
+            << entry.controlName();
+        if (entry.control != Control::InputBox && entry.control != Control::ResultLine) {
+            EXPECT_EQ(textOf(child), fromUtf8(entry.caption())) << entry.controlName();
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(child, nullptr);
+}
+
+TEST_F(ConverterWindowTest, StartsWithTheInitialStateAndNoEvent) {
+    for (const ModeInfo& mode : kConversionModes) {
+        EXPECT_EQ(window.isModeChecked(mode.mode), mode.mode == window::kInitialMode);
+    }
+    EXPECT_FALSE(shell().autoCopyBox().isChecked());
+    EXPECT_EQ(window.inputText(), "");
+    EXPECT_EQ(result(), L"");
+    EXPECT_EQ(recorded.clicks, 0);
+    EXPECT_EQ(recorded.about + recorded.instructions, 0);
+    // No control has the focus, and the box no limit of its own until the
+    // first guard tick.
+    EXPECT_EQ(GetFocus(), window.handle());
+    EXPECT_EQ(shell().inputBox().lengthLimit(), 0x7FFFFFFE);
+}
+
+TEST_F(ConverterWindowTest, HasAFixedFrameCentredOnThePrimaryScreen) {
+    const LONG style = GetWindowLongW(window.handle(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+    RECT outer{};
+    GetWindowRect(window.handle(), &outer);
+    const int width = scaled(window::kOuterSize.width, shell().dpi());
+    const int height = scaled(window::kOuterSize.height, shell().dpi());
+    EXPECT_EQ(outer.right - outer.left, width);
+    EXPECT_EQ(outer.bottom - outer.top, height);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+    EXPECT_EQ(textOf(window.handle()), fromUtf8(window::kTitle));
+}
+
+TEST_F(ConverterWindowTest, ControlsHaveTheirKindsLooks) {
+    for (const auto& [shown, control] : shownControls(window.handle())) {
+        const window::ControlEntry& entry = *shown;
+        const window::Looks* looks = window::looksOf(entry.control);
+        ASSERT_NE(control, nullptr) << entry.controlName();
+        const LONG exStyle = GetWindowLongW(control, GWL_EXSTYLE);
+        EXPECT_EQ((exStyle & WS_EX_STATICEDGE) != 0, looks->staticEdge) << entry.controlName();
+
+        const LOGFONTW font = fontOf(control);
+        if (looks->font.isDefaultGui()) {
+            LOGFONTW gui{};
+            GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
+            EXPECT_STREQ(font.lfFaceName, gui.lfFaceName) << entry.controlName();
+            EXPECT_EQ(font.lfHeight, gui.lfHeight) << entry.controlName();
+        } else {
+            EXPECT_EQ(std::wstring(font.lfFaceName), fromUtf8(looks->font.face));
+            EXPECT_EQ(font.lfHeight, -scaled(looks->font.pixels, shell().dpi()));
+            EXPECT_EQ(font.lfWeight, FW_NORMAL);
+            EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
+            EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+            EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
+        }
+
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        if (entry.control == Control::AboutButton || entry.control == Control::InstructionsButton) {
+            EXPECT_EQ(style & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+            SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_HAND));
+        }
+        if (entry.control == Control::ModeButton) {
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+        }
+        if (entry.control == Control::AutoCopyBox) {
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
+        }
+        if (entry.control == Control::InputBox) {
+            EXPECT_EQ(style & (ES_CENTER | ES_MULTILINE | ES_PASSWORD | ES_READONLY), ES_CENTER);
+            EXPECT_EQ(style & ES_NOHIDESEL, 0);
+        }
+
+        // The colours the window gives the control to draw with.
+        if (looks->text && looks->background && entry.control != Control::ResultLine) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            const UINT message =
+                entry.control == Control::InputBox ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+            const LRESULT brush =
+                SendMessageW(window.handle(), message, reinterpret_cast<WPARAM>(dc),
+                             reinterpret_cast<LPARAM>(control));
+            EXPECT_NE(brush, 0) << entry.controlName();
+            EXPECT_EQ(GetTextColor(dc), toColorRef(*looks->text)) << entry.controlName();
+            EXPECT_EQ(GetBkColor(dc), toColorRef(*looks->background)) << entry.controlName();
+            DeleteDC(dc);
+        }
+    }
+}
+
+TEST_F(ConverterWindowTest, TheLabelsTakeNoPressOrPassItThrough) {
+    HWND line = shell().resultLine().handle();
+    HWND arrow = GetWindow(line, GW_HWNDNEXT);
+    ASSERT_EQ(textOf(arrow), L"\u8F6C");
+    EXPECT_EQ(SendMessageW(arrow, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+    RECT place{};
+    GetWindowRect(line, &place);
+    EXPECT_EQ(SendMessageW(line, WM_NCHITTEST, 0, MAKELPARAM(place.left + 5, place.top + 5)),
+              HTCLIENT);
+}
+
+struct TypingCase {
+    const char* name;
+    ConversionMode mode;
+    std::wstring typed;
+    std::string input;
+    std::wstring result;
+    int changes;  // of the text, each with its click
+};
+
+// clang-format off
+const TypingCase kTypingCases[] = {
+    {"HexLowerCase",               ConversionMode::HexToDec, L"ff",           "ff",  L"255",      2},
+    {"HexRefusesNonDigits",        ConversionMode::HexToDec, L"FgG x-.:?f",   "Ff",  L"255",      2},
+    {"DecToHex",                   ConversionMode::DecToHex, L"255",          "255", L"FF",       3},
+    {"DecRefusesLetters",          ConversionMode::DecToHex, L"1a2A",         "12",  L"C",        2},
+    {"DecToOct",                   ConversionMode::DecToOct, L"255",          "255", L"377",      3},
+    {"DecToBin",                   ConversionMode::DecToBin, L"255",          "255", L"11111111", 3},
+    {"OctRefusesEightAndNine",     ConversionMode::OctToDec, L"7891",         "71",  L"57",       2},
+    {"BinRefusesTwo",              ConversionMode::BinToDec, L"1021",         "101", L"5",        3},
+    {"BackspaceDeletes",           ConversionMode::DecToHex, L"123\b",        "12",  L"C",        4},
+    {"ControlCharactersRefused",   ConversionMode::DecToHex, L"1\x03\x16\x18\x1A\x01\r\x1B\t", "1", L"1", 1},
+    {"FullWidthAndChineseRefused", ConversionMode::HexToDec, L"\uFF11\u5341a", "a",   L"10",       1},
+    {"EmptiedShowsZeroAsNothing",  ConversionMode::HexToOct, L"8\b",          "",    L"",         2},
+};
+// clang-format on
+
+class TypingTest : public ConverterWindowTest, public testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingTest, ConvertsWhatPassesAndDropsTheRest) {
+    const TypingCase& typing = GetParam();
+    clickMode(typing.mode);
+    ASSERT_TRUE(window.isModeChecked(typing.mode));
+    const int clicksBefore = recorded.clicks;
+    type(typing.typed);
+    EXPECT_EQ(window.inputText(), typing.input);
+    EXPECT_EQ(result(), typing.result);
+    // One click per change of the text; refused characters change nothing.
+    EXPECT_EQ(recorded.clicks - clicksBefore, typing.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TypingTest, testing::ValuesIn(kTypingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterWindowTest, ChoosingAModeEmptiesBothWithOneClick) {
+    type(L"ff");
+    const int clicksBefore = recorded.clicks;
+    clickMode(ConversionMode::DecToHex);
+    EXPECT_EQ(window.inputText(), "");
+    EXPECT_EQ(result(), L"");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
+    // The checked one again: the same.
+    type(L"12");
+    clickMode(ConversionMode::DecToHex);
+    EXPECT_EQ(window.inputText(), "");
+    EXPECT_EQ(result(), L"");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 4);
+}
+
+TEST_F(ConverterWindowTest, ModeButtonsAreOneGroupApartFromTheCheckBox) {
+    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    for (const ModeInfo& chosen : kConversionModes) {
+        clickMode(chosen.mode);
+        for (const ModeInfo& mode : kConversionModes) {
+            EXPECT_EQ(window.isModeChecked(mode.mode), mode.mode == chosen.mode);
+        }
+    }
+    EXPECT_TRUE(shell().autoCopyBox().isChecked());
+}
+
+TEST_F(ConverterWindowTest, SetInputTextRaisesExactlyOneChangeEachTime) {
+    int before = recorded.clicks;
+    window.setInputText("12");
+    EXPECT_EQ(recorded.clicks - before, 1);
+    EXPECT_EQ(result(), L"18");
+    before = recorded.clicks;
+    window.setInputText("12");
+    EXPECT_EQ(recorded.clicks - before, 1);
+    // Not bound by the length limit either.
+    window.setInputLengthLimit(2);
+    window.setInputText("12345");
+    EXPECT_EQ(window.inputText(), "12345");
+}
+
+TEST_F(ConverterWindowTest, GuardTickReplacesTooLargeInputAndSetsTheLimit) {
+    clickMode(ConversionMode::DecToHex);
+    awaitLimit(10);
+    type(L"9999999999");
+    EXPECT_EQ(result(), fromGbk(writeHex(readDec("9999999999"))));
+    const int clicksBefore = recorded.clicks;
+    run(150ms);
+    EXPECT_EQ(window.inputText(), "2147483647");
+    EXPECT_EQ(result(), L"7FFFFFFF");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
+    run(250ms);
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1) << "a replaced input stays";
+}
+
+TEST_F(ConverterWindowTest, TheLimitStopsTypingWithoutAChange) {
+    awaitLimit(8);
+    const int clicksBefore = recorded.clicks;
+    type(L"123456789");
+    EXPECT_EQ(window.inputText(), "12345678");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 8);
+    clickMode(ConversionMode::BinToDec);
+    awaitLimit(31);
+    type(std::wstring(32, L'1'));
+    EXPECT_EQ(window.inputText(), std::string(31, '1'));
+    EXPECT_EQ(result(), L"2147483647");
+}
+
+TEST_F(ConverterWindowTest, PasteGoesAroundTheFilterButNotTheLimit) {
+    awaitLimit(8);
+    ASSERT_TRUE(OpenClipboard(window.handle()));
+    EmptyClipboard();
+    const wchar_t pasted[] = L"xyz123456789";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+    std::memcpy(GlobalLock(block), pasted, sizeof pasted);
+    GlobalUnlock(block);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+
+    const int clicksBefore = recorded.clicks;
+    SendMessageW(input(), WM_PASTE, 0, 0);
+    EXPECT_EQ(window.inputText(), "xyz12345");
+    EXPECT_EQ(result(), fromGbk(writeDec(readHex("xyz12345"))));
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
+}
+
+TEST_F(ConverterWindowTest, EnterClicksTheFocusedDefaultButtonElseTheFirstInOrder) {
+    SetFocus(input());
+    EXPECT_TRUE(pressEnter(input()));
+    EXPECT_EQ(recorded.about, 1);
+    EXPECT_EQ(GetFocus(), input()) << "Enter moved the focus";
+
+    PushButton* about = shell().pushButtons().at(0);
+    PushButton* instructions = shell().pushButtons().at(1);
+    ASSERT_EQ(about->entry().control, Control::AboutButton);
+    SetFocus(instructions->handle());
+    EXPECT_TRUE(pressEnter(instructions->handle()));
+    EXPECT_EQ(recorded.instructions, 1);
+
+    SetFocus(window.handle());
+    EXPECT_TRUE(pressEnter(window.handle()));
+    EXPECT_EQ(recorded.about, 2);
+
+    // The first visible and enabled one.
+    EnableWindow(about->handle(), FALSE);
+    EXPECT_TRUE(pressEnter(window.handle()));
+    EXPECT_EQ(recorded.instructions, 2);
+    EnableWindow(about->handle(), TRUE);
+    ShowWindow(about->handle(), SW_HIDE);
+    EXPECT_TRUE(pressEnter(window.handle()));
+    EXPECT_EQ(recorded.instructions, 3);
+    ShowWindow(about->handle(), SW_SHOW);
+}
+
+TEST_F(ConverterWindowTest, ModifiedEnterDoesNothing) {
+    SetFocus(input());
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    for (int modifier : {VK_SHIFT, VK_CONTROL}) {
+        keys[modifier] = 0x80;
+        SetKeyboardState(keys);
+        EXPECT_TRUE(pressEnter(input()));
+        keys[modifier] = 0;
+        SetKeyboardState(keys);
+    }
+    // Alt+Enter comes as a system key.
+    EXPECT_TRUE(pressEnter(input(), WM_SYSKEYDOWN));
+    EXPECT_EQ(recorded.about + recorded.instructions, 0);
+    EXPECT_EQ(window.inputText(), "");
+}
+
+TEST_F(ConverterWindowTest, EnterForAnotherWindowIsNotOurs) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    EXPECT_FALSE(pressEnter(other));
+    DestroyWindow(other);
+    EXPECT_EQ(recorded.about, 0);
+}
+
+// Closes the first notice if nothing else did, so that a failure ends.
+void CALLBACK closeFirstNotice(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (HWND box = FindWindowW(L"#32770", L"first notice")) PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// A notice's message box runs a loop of its own, which knows nothing of ours.
+TEST_F(ConverterWindowTest, EnterHoldsWhileANoticeIsOpen) {
+    int notices = 0;
+    ConverterWindow owned{WindowServices{
+        .playClick = [] {},
+        .copyTick = [](HWND, bool, std::wstring_view) {},
+        .showInstructions = [] {},
+        .showAbout =
+            [&notices] {
+                if (++notices > 1) {
+                    // Opened from inside the first box's loop: close that box.
+                    if (HWND box = FindWindowW(L"#32770", L"first notice")) {
+                        PostMessageW(box, WM_COMMAND, IDOK, 0);
+                    }
+                    return;
+                }
+                SetTimer(nullptr, 0, 3000, closeFirstNotice);
+                MessageBoxW(nullptr, L"text", L"first notice", MB_OK | MB_ICONINFORMATION);
+            },
+    }};
+    // The first window is in the way of the one under test.
+    DestroyWindow(window.handle());
+    run(20ms);
+    ASSERT_TRUE(owned.create(GetModuleHandleW(nullptr)));
+    owned.show(SW_SHOWNORMAL);
+    HWND box = owned.shell().inputBox().handle();
+    SetFocus(box);
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    // The loop delivers the Enter, which opens the first notice; inside its
+    // loop the posted Enter opens the second, which closes the first.
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    runMessages(500ms, owned.shell());
+    EXPECT_EQ(notices, 2);
+}
+
+TEST_F(ConverterWindowTest, CopyTicksCarryTheBoxAndTheResult) {
+    type(L"ff");
+    run(250ms);
+    ASSERT_FALSE(recorded.copyTicks.empty());
+    EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(false, std::wstring(L"255")));
+    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    recorded.copyTicks.clear();
+    run(250ms);
+    ASSERT_GE(recorded.copyTicks.size(), 1u);
+    EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(true, std::wstring(L"255")));
+    // Ticking the box is no event of its own.
+    EXPECT_EQ(recorded.clicks, 2);
+}
+
+TEST_F(ConverterWindowTest, FocusComesBackToTheControlThatHadIt) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetFocus(input());
+    SetActiveWindow(other);
+    run(50ms);
+    EXPECT_NE(GetFocus(), input());
+    SetActiveWindow(window.handle());
+    run(50ms);
+    EXPECT_EQ(GetFocus(), input());
+
+    // When no control had it, none gets it.
+    SetFocus(window.handle());
+    SetActiveWindow(other);
+    run(50ms);
+    SetActiveWindow(window.handle());
+    run(50ms);
+    EXPECT_EQ(GetFocus(), window.handle());
+    DestroyWindow(other);
+}
+
+TEST_F(ConverterWindowTest, ANewDpiScalesPlacesAndFonts) {
+    RECT outer{};
+    GetWindowRect(window.handle(), &outer);
+    const RECT suggested{outer.left, outer.top, outer.left + scaled(window::kOuterSize.width, 144),
+                         outer.top + scaled(window::kOuterSize.height, 144)};
+    SendMessageW(window.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(shell().dpi(), 144u);
+    GetWindowRect(window.handle(), &outer);
+    EXPECT_EQ(cornersOf(outer), cornersOf(suggested));
+    for (const auto& [entry, control] : shownControls(window.handle())) {
+        EXPECT_EQ(placeInParent(control), cornersOf(scaledPlace(entry->place, 144)))
+            << entry->controlName();
+    }
+    EXPECT_EQ(fontOf(input()).lfHeight, -21);
+    EXPECT_EQ(fontOf(shell().resultLine().handle()).lfHeight, -21);
+}
+
+}  // namespace
+}  // namespace vantrigo::win32

@@ -1,0 +1,561 @@
+#!/usr/bin/env bash
+# The real program under Wine on the X server of the x11_server fixture,
+# driven as a user would: xdotool clicks and types, xclip reads and fills the
+# clipboard, the probe (window_probe.exe) tells what Windows says of the
+# windows, and the files of the tests' ALSA configuration tell what was played.
+#
+#   end_to_end.sh GROUP     runs one group of cases against a fresh program
+#
+# The environment names the program (VANTRIGO_PROGRAM) and its version
+# (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the script that runs both
+# under Wine (VANTRIGO_WINE_RUN) and a folder of this run's own
+# (VANTRIGO_END_TO_END_STATE). Prints one line
+# per case and fails if any case failed.
+set -uo pipefail
+group=${1:?usage: end_to_end.sh GROUP}
+: "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE_RUN:?}" "${VANTRIGO_VERSION:?}"
+state=${VANTRIGO_END_TO_END_STATE:?}
+rm -rf "$state"
+mkdir -p "$state/sound"
+export VANTRIGO_WINE_AUDIO=$state/sound/played.raw
+
+readonly title_pattern='BY：Tolvasen$'
+readonly about_title='关于：'
+readonly about_text='作者：Tolvasen    2013－6－23  '
+readonly instructions_title='说明：'
+readonly instructions_text='Vantrigo：方便进制的转换，可自动转换。'
+readonly auto_copy='自动复制转换结果到剪辑版'
+readonly click_bytes=17088
+
+failures=0
+program=
+window=
+
+pass() { echo "ok   $group: $1"; }
+fail() {
+    echo "FAIL $group: $1" >&2
+    failures=$((failures + 1))
+}
+# expect NAME ACTUAL EXPECTED
+expect() {
+    if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
+}
+
+# Polls a command until it prints the expected text, for up to 5 s; prints
+# what it printed last.
+await() {
+    local expected=$1 got
+    shift
+    for _ in $(seq 50); do
+        got=$("$@" 2>/dev/null)
+        [ "$got" == "$expected" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$got"
+}
+
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
+# Another program copies: xclip serves the text until someone else takes the
+# clipboard, or the group ends. Waits until the clipboard serves it, unless a
+# second argument says not to.
+elsewhere=()
+copy_elsewhere() {
+    printf '%s' "$1" | xclip -i -selection clipboard -quiet >/dev/null 2>&1 &
+    elsewhere+=($!)
+    [ -z "${2:-}" ] || return 0
+    for _ in $(seq 50); do
+        [ "$(clipboard)" == "$1" ] && return
+        sleep 0.1
+    done
+}
+
+# ---- the probe -------------------------------------------------------------
+
+# The program's path as Windows sees a Unix path: on drive Z:.
+winepath_of() { echo "Z:$1"; }
+# Windows ends its lines with CR LF.
+probe() { "$VANTRIGO_WINE_RUN" "$VANTRIGO_PROBE" 2>&1 | tr -d '\r' >"$state/probe.txt"; }
+# The line of the control whose text that is, all of it.
+control_line() {
+    probe && awk -v text=" $1" '$1 == "control" && substr($0, length($0) - length(text) + 1) == text' \
+        "$state/probe.txt" | head -1
+}
+field() { awk -v n="$1" '{ print $n }'; }
+# The text of the control of that class, after the probe's fixed fields.
+control_text() {
+    probe && grep "^control [0-9]* $1 " "$state/probe.txt" | head -1 | cut -d' ' -f11-
+}
+input_text() { control_text Edit; }
+checked_of() { control_line "$1" | field 8; }
+focus() { probe && grep '^focus' "$state/probe.txt" | cut -d' ' -f2-; }
+id_of() { control_line "$1" | field 2; }
+# The open notices as "TITLE | TEXT", and how many of them have that title.
+notices() { probe && grep '^notice' "$state/probe.txt" | cut -d' ' -f4-; }
+notice_count() { notices | grep -c -F "$1 |"; }
+
+# ---- the mouse and the keys -----------------------------------------------
+
+activate() { xdotool windowactivate --sync "${1:-$window}" 2>/dev/null; }
+# Clicks the middle of the control of a probe's line, with the left button
+# or the one given.
+click_line() {
+    local x y w h
+    read -r x y w h <<<"$(echo "$1" | awk '{ print $4, $5, $6, $7 }')"
+    activate
+    xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click "${2:-1}"
+    sleep 0.1
+}
+# Clicks the control with that text, or the first of that class.
+click() { click_line "$(control_line "$1")"; }
+click_class() {
+    probe && click_line "$(grep "^control [0-9]* $1 " "$state/probe.txt" | head -1)" "${2:-1}"
+}
+type_text() {
+    xdotool type --delay "${2:-40}" -- "$1"
+    sleep 0.2
+}
+keys() {
+    xdotool key --delay 40 "$@"
+    sleep 0.2
+}
+# Presses at (x, y) of the client area and drags by (dx, dy) in steps, as a
+# hand does, so that the window manager follows.
+drag() {
+    local x=$1 y=$2 dx=$3 dy=$4
+    activate
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    for _ in 1 2 3 4; do
+        sleep 0.05
+        xdotool mousemove_relative -- $((dx / 4)) $((dy / 4))
+    done
+    sleep 0.1
+    xdotool mouseup 1
+    sleep 0.4
+}
+# The window's top-left corner on the screen.
+position() {
+    xwininfo -id "$window" |
+        awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
+}
+
+# Clicks the OK button of every open notice, each raised first: the notices
+# open in the middle of the screen, over one another and over the window.
+# (Enter reaches only the notice opened last, whose loop runs: each notice's
+# loop runs inside the click that opened the notice.)
+close_notices() {
+    local title box x y
+    for title in "$about_title" "$instructions_title"; do
+        for box in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+            activate "$box"
+            probe
+            read -r x y <<<"$(grep -F "notice " "$state/probe.txt" | grep -F " $title |" |
+                head -1 | awk '{ print $2, $3 }')"
+            xdotool mousemove "$x" "$y" click 1
+            sleep 0.3
+        done
+    done
+}
+
+# Chooses a mode and waits for the guard's tick to set its length limit.
+choose_mode() {
+    click "$1"
+    sleep 0.3
+}
+
+sounds_played() { find "$state/sound" -name 'played.raw*' | wc -l; }
+# The sounds that hold the same whole click as the first one, followed by
+# nothing but silence (the device runs on until it is closed). That they are
+# the click's very samples the services test shows.
+whole_sounds() {
+    local first=$state/sound/played.raw sound whole=0
+    for sound in "$state"/sound/played.raw*; do
+        [ "$(stat -c %s "$sound")" -ge "$click_bytes" ] || continue
+        cmp -s -n "$click_bytes" "$sound" "$first" || continue
+        [ "$(tail -c +$((click_bytes + 1)) "$sound" | tr -d '\000' | wc -c)" -eq 0 ] || continue
+        whole=$((whole + 1))
+    done
+    echo "$whole"
+}
+
+# ---- the program -----------------------------------------------------------
+
+start_program() {
+    # A key left down by an interrupted run would reach the new window.
+    xdotool keyup Alt_L Alt_R F4 Return Shift_L Control_L 2>/dev/null
+    local started
+    started=$(date +%s%N)
+    "$VANTRIGO_WINE_RUN" "$VANTRIGO_PROGRAM" >"$state/program.log" 2>&1 &
+    program=$!
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        fail "the window did not appear"
+        cat "$state/program.log" >&2
+        # The run script's Wine, then the script.
+        kill $(pgrep -P "$program") "$program" 2>/dev/null
+        exit 1
+    fi
+    echo "     window shown $((($(date +%s%N) - started) / 1000000)) ms after the start"
+    activate
+    # Wine takes the focus after the window manager activated the window.
+    sleep 0.3
+}
+
+# Closes the program with Alt+F4, as the user does, and sets exit_status to
+# its exit status ("running" if it did not end).
+exit_status=
+close_program() {
+    activate
+    xdotool key alt+F4
+    xdotool keyup Alt_L F4 2>/dev/null
+    exit_status=running
+    for _ in $(seq 100); do
+        if ! kill -0 "$program" 2>/dev/null; then
+            wait "$program"
+            exit_status=$?
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+end_group() {
+    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
+        close_program
+        expect "Alt+F4 ends the program with status 0" "$exit_status" 0
+    fi
+    [ ${#elsewhere[@]} -eq 0 ] || kill "${elsewhere[@]}" 2>/dev/null
+    if [ "$exit_status" == running ]; then
+        # Not to leave it behind: Wine's process of the program.
+        kill "$(xdotool getwindowpid "$window" 2>/dev/null)" 2>/dev/null
+    fi
+    [ "$failures" -eq 0 ] || { echo "$failures case(s) failed" >&2; exit 1; }
+    exit 0
+}
+
+# ---- the groups ------------------------------------------------------------
+
+group_start() {
+    expect "the program's version resource" \
+        "$("$VANTRIGO_WINE_RUN" "$VANTRIGO_PROBE" --version "$(winepath_of "$VANTRIGO_PROGRAM")" | tr -d '\r')" \
+        "version $VANTRIGO_VERSION.0 | Vantrigo | Number-base converter for the desktop"
+    start_program
+    expect "the window's class is the program's" "$(xprop -id "$window" WM_CLASS)" \
+        'WM_CLASS(STRING) = "vantrigo.exe", "vantrigo.exe"'
+    probe
+    local sw sh left top width height cw ch
+    read -r sw sh <<<"$(grep '^screen' "$state/probe.txt" | cut -d' ' -f2-)"
+    read -r left top width height <<<"$(grep '^window' "$state/probe.txt" | cut -d' ' -f2-)"
+    read -r cw ch <<<"$(grep '^client' "$state/probe.txt" | cut -d' ' -f2-)"
+    expect "outer size 349 x 398" "$width x $height" "349 x 398"
+    expect "centred on the primary screen" "$left $top" "$(((sw - 349) / 2)) $(((sh - 398) / 2))"
+    # Wine makes the client area the X window, which the window manager frames.
+    expect "the X window is the client area" \
+        "$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')" \
+        "$cw $ch"
+    local hints
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    expect "the frame cannot be resized" \
+        "$(echo "$hints" | grep -c -e "minimum size: $cw by $ch" -e "maximum size: $cw by $ch")" 2
+    local actions
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    expect "minimise and close are offered, maximise not" \
+        "$(echo "$actions" | grep -o -e _NET_WM_ACTION_MINIMIZE -e _NET_WM_ACTION_CLOSE \
+            -e _NET_WM_ACTION_MAXIMIZE_HORZ -e _NET_WM_ACTION_MAXIMIZE_VERT | sort | tr '\n' ' ')" \
+        "_NET_WM_ACTION_CLOSE _NET_WM_ACTION_MINIMIZE "
+    local icons
+    icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | tr '\n' ' ')
+    expect "the window's icons are 16 and 32 pixels" "$icons" "Icon (16 x 16) Icon (32 x 32) "
+
+    expect "no control has the focus" "$(focus)" window
+    expect "十六转十 is checked" "$(checked_of 十六转十)" 1
+    local checked
+    checked=$(grep '^control' "$state/probe.txt" | awk '$3 == "Button" && $8 == 1' | wc -l)
+    expect "nothing else is checked" "$checked" 1
+    expect "the auto-copy box is not ticked" "$(checked_of "$auto_copy")" 0
+    expect "the input box is empty" "$(input_text)" ""
+    # Keys typed before a click into the box change nothing.
+    type_text 12ab
+    expect "typing without a focused box changes nothing" "$(input_text)" ""
+}
+
+group_typing() {
+    start_program
+    click "$auto_copy"
+    click_class Edit
+    # mode button, typed, result
+    local cases=(
+        "十六转十|ffG|255"
+        "十六转八|1F|37"
+        "十六转二|a-|1010"
+        "十转十六|255x|FF"
+        "十转八|64.|100"
+        "十转二|5 |101"
+        "八转十六|777|1FF"
+        "八转十|178|15"
+        "八转二|79|111"
+        "二转十六|11111111|FF"
+        "二转十|1021|5"
+        "二转八|111000|70"
+    )
+    local entry mode typed result
+    for entry in "${cases[@]}"; do
+        IFS='|' read -r mode typed result <<<"$entry"
+        choose_mode "$mode"
+        click_class Edit
+        type_text "$typed"
+        expect "$mode: '$typed' shows $result" "$(await "$result" clipboard)" "$result"
+    done
+    expect "choosing a mode empties the result" "$(choose_mode 十转十六; await "" clipboard)" ""
+    click_class Edit
+    type_text 4095
+    keys BackSpace
+    expect "Backspace deletes" "$(await 199 clipboard)" 199
+    keys Home Delete
+    expect "Home and Delete edit without a character" "$(await 9 clipboard)" 9
+    keys Escape Tab space
+    expect "Escape, Tab and the space change nothing" "$(input_text)" 09
+    type_text ３
+    expect "a full-width digit is refused" "$(input_text)" 09
+}
+
+group_guard() {
+    start_program
+    click "$auto_copy"
+    choose_mode 十转十六
+    click_class Edit
+    type_text 9999999999 20
+    expect "a decimal input above 2147483647 is replaced" "$(await 7FFFFFFF clipboard)" 7FFFFFFF
+    expect "by 2147483647" "$(input_text)" 2147483647
+    type_text 5
+    expect "the decimal limit is 10" "$(input_text)" 2147483647
+
+    choose_mode 十六转十
+    click_class Edit
+    type_text FFFFFFFF 20
+    expect "FFFFFFFF is replaced" "$(await 2147483647 clipboard)" 2147483647
+    expect "by 7FFFFFFF" "$(input_text)" 7FFFFFFF
+
+    choose_mode 八转十
+    click_class Edit
+    type_text 20000000000 20
+    expect "an octal input above 17777777777 is replaced" "$(await 2147483647 clipboard)" 2147483647
+    expect "by 17777777777" "$(input_text)" 17777777777
+
+    choose_mode 二转十
+    click_class Edit
+    type_text 11111111111111111111111111111111 20
+    expect "the binary limit is 31 digits" "$(input_text)" 1111111111111111111111111111111
+    expect "31 ones are 2147483647" "$(await 2147483647 clipboard)" 2147483647
+}
+
+group_paste() {
+    start_program
+    click_class Edit
+    copy_elsewhere 12ab
+    keys ctrl+v
+    expect "Ctrl+V is refused" "$(input_text)" ""
+    keys shift+Insert
+    expect "Shift+Insert pastes" "$(input_text)" 12ab
+    click "$auto_copy"
+    expect "the pasted text is converted" "$(await 4779 clipboard)" 4779
+    click "$auto_copy"
+
+    choose_mode 十转十六
+    copy_elsewhere -5
+    click_class Edit
+    keys shift+Insert
+    click "$auto_copy"
+    expect "a pasted -5 is converted as read" "$(await FFFFFFFB clipboard)" FFFFFFFB
+    sleep 0.3
+    expect "and stays" "$(input_text)" -5
+    click "$auto_copy"
+
+    choose_mode 十转十六
+    copy_elsewhere 1e10
+    click_class Edit
+    keys shift+Insert
+    click "$auto_copy"
+    expect "a pasted 1e10 is replaced at the next tick" "$(await 7FFFFFFF clipboard)" 7FFFFFFF
+    expect "by 2147483647" "$(input_text)" 2147483647
+    click "$auto_copy"
+
+    choose_mode 十六转十
+    copy_elsewhere 123456789
+    click_class Edit
+    keys shift+Insert
+    expect "pasting stops at the length limit" "$(input_text)" 12345678
+
+    choose_mode 十转十六
+    copy_elsewhere 4095
+    click_class Edit 3
+    sleep 0.4
+    keys p
+    expect "the context menu's Paste pastes" "$(input_text)" 4095
+}
+
+group_notices() {
+    start_program
+    keys Return
+    expect "Enter with nothing focused opens the about notice" "$(await 1 notice_count "$about_title")" 1
+    expect "with its text" "$(notices)" "$about_title | $about_text"
+    activate "$(xdotool search --onlyvisible --name "^$about_title\$" | head -1)"
+    keys Return
+    expect "Enter closes the notice" "$(await 0 notice_count "$about_title")" 0
+
+    activate
+    keys Return
+    expect "Enter opens it again" "$(await 1 notice_count "$about_title")" 1
+    # The main window stays usable.
+    click "$auto_copy"
+    click_class Edit
+    type_text 1f
+    expect "typing converts while the notice is open" "$(await 31 clipboard)" 31
+    keys Return
+    expect "Enter in the window opens a second about notice" "$(await 2 notice_count "$about_title")" 2
+    click 说明
+    expect "the instructions button opens its notice" "$(await 1 notice_count "$instructions_title")" 1
+    expect "with its text" "$(notices | grep -F "$instructions_title |")" \
+        "$instructions_title | $instructions_text"
+    close_notices
+    expect "OK closes each notice" "$(await "" notices)" ""
+    activate
+    expect "the focus is back on the instructions button" "$(await "control $(id_of 说明)" focus)" \
+        "control $(id_of 说明)"
+    keys Return
+    expect "Enter then opens the instructions notice" "$(await 1 notice_count "$instructions_title")" 1
+    expect "and no about notice" "$(notice_count "$about_title")" 0
+}
+
+group_copy() {
+    copy_elsewhere elsewhere
+    start_program
+    click "$auto_copy"
+    expect "an empty result puts an empty text" "$(await "" clipboard)" ""
+    click_class Edit
+    type_text ff
+    expect "the result goes to the clipboard" "$(await 255 clipboard)" 255
+    copy_elsewhere other no-wait
+    sleep 0.05
+    expect "what is copied elsewhere is replaced" "$(await 255 clipboard)" 255
+    # An unchanged result is not placed again: the selection keeps its time.
+    local before after
+    before=$(timeout 5 xclip -o -selection clipboard -t TIMESTAMP 2>/dev/null)
+    sleep 1
+    after=$(timeout 5 xclip -o -selection clipboard -t TIMESTAMP 2>/dev/null)
+    expect "an unchanged result is placed once" "$after" "$before"
+    click "$auto_copy"
+    copy_elsewhere kept
+    sleep 0.5
+    expect "unticked, copying stops" "$(clipboard)" kept
+    type_text 1
+    sleep 0.3
+    expect "and the result is not copied" "$(clipboard)" kept
+}
+
+group_sound() {
+    start_program
+    click_class Edit
+    type_text 12345 100
+    sleep 1
+    expect "each typed digit plays the click" "$(sounds_played)" 5
+    expect "each click plays whole" "$(whole_sounds)" 5
+    type_text xyz 100
+    sleep 1
+    expect "refused characters play nothing" "$(sounds_played)" 5
+    choose_mode 十转十六
+    sleep 1
+    expect "choosing a mode plays the click" "$(sounds_played)" 6
+    click_class Edit
+    type_text 9999999999 80
+    sleep 1.5
+    expect "a replacement plays the click" "$(sounds_played)" 17
+    expect "every click played whole" "$(whole_sounds)" 17
+}
+
+group_silent() {
+    # The device cannot be opened: its file has no folder.
+    export VANTRIGO_WINE_AUDIO=$state/no-such-folder/played.raw
+    start_program
+    click "$auto_copy"
+    click_class Edit
+    type_text 12345 60
+    expect "without a sound device the converter works the same" "$(await 74565 clipboard)" 74565
+    expect "silently" "$(notices)" ""
+}
+
+group_keys() {
+    start_program
+    click 十转十六
+    local button
+    button="control $(id_of 十转十六)"
+    expect "a click gives the option button the focus" "$(focus)" "$button"
+    keys Down Right Tab Up Left
+    expect "arrows and Tab move no focus" "$(focus)" "$button"
+    expect "nor the check" "$(checked_of 十转十六)" 1
+    keys Escape F1
+    expect "Escape and F1 do nothing" "$(notices)" ""
+    click_class Edit
+    type_text 12
+    keys Left Left
+    type_text 3
+    expect "the arrows move the caret in the box" "$(input_text)" 312
+    keys shift+Return ctrl+Return alt+Return
+    expect "a modified Enter does nothing" "$(notices)" ""
+    expect "nor reaches the box" "$(input_text)" 312
+}
+
+group_moving() {
+    start_program
+    local x0 y0 x1 y1
+    read -r x0 y0 <<<"$(position)"
+    drag 10 10 40 24
+    read -r x1 y1 <<<"$(position)"
+    expect "dragging the background moves the window" "$((x1 - x0)) $((y1 - y0))" "40 24"
+
+    local x y w h
+    probe
+    read -r x y w h <<<"$(awk '$1 == "control" && $3 == "VantrigoTextLabel" && $11 != "转" {
+        print $4, $5, $6, $7 }' "$state/probe.txt")"
+    read -r x0 y0 <<<"$(position)"
+    drag $((x + 5)) $((y + h / 2)) -20 -16
+    read -r x1 y1 <<<"$(position)"
+    expect "dragging the result line moves the window" "$((x1 - x0)) $((y1 - y0))" "-20 -16"
+
+    read -r x y w h <<<"$(control_line 转 | awk '{ print $4, $5, $6, $7 }')"
+    read -r x0 y0 <<<"$(position)"
+    drag $((x + w / 2)) $((y + h / 2)) 16 16
+    read -r x1 y1 <<<"$(position)"
+    expect "the arrow label lets the press through to the background" "$((x1 - x0)) $((y1 - y0))" "16 16"
+
+    read -r x y w h <<<"$(awk '$1 == "control" && $3 == "Edit" { print $4, $5, $6, $7 }' "$state/probe.txt")"
+    read -r x0 y0 <<<"$(position)"
+    drag $((x + 5)) $((y + h / 2)) 40 0
+    read -r x1 y1 <<<"$(position)"
+    expect "dragging in the input box does not move the window" "$((x1 - x0)) $((y1 - y0))" "0 0"
+    expect "the press placed the focus in the box" "$(focus)" "control $(awk '$1 == "control" && $3 == "Edit" { print $2 }' "$state/probe.txt")"
+}
+
+group_close() {
+    start_program
+    keys Return
+    expect "a notice is open" "$(await 1 notice_count "$about_title")" 1
+    close_program
+    expect "Alt+F4 ends the program with status 0, notices open or not" "$exit_status" 0
+    expect "the notices went with it" \
+        "$(xdotool search --onlyvisible --name "^$about_title\$" 2>/dev/null | wc -l)" 0
+}
+
+case $group in
+    start | typing | guard | paste | notices | copy | sound | silent | keys | moving | close)
+        "group_$group"
+        end_group
+        ;;
+    *)
+        echo "end_to_end.sh: no group $group" >&2
+        exit 2
+        ;;
+esac
