@@ -218,8 +218,10 @@ check_removed "as Windows uninstalls" ""
 
 # ---- nothing left ---------------------------------------------------------------
 
-expect "no file or folder in the prefix is named after the program" \
-    "$(find "$WINEPREFIX/drive_c" -iname '*vantrigo*' | sed "s|^$WINEPREFIX/||")" ""
+# The private HOME too: Wine would put menu entries for the shortcuts there
+# if it were let.
+expect "no file or folder in the prefix or its HOME is named after the program" \
+    "$(find "$WINEPREFIX/drive_c" "$HOME" -iname '*vantrigo*' | sed "s|^$wine_state/||")" ""
 expect "no registry key or value names the program or its vendor" "$(registry_mentions)" ""
 
 finish_checks
