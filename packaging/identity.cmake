@@ -14,6 +14,14 @@ set(VANTRIGO_EXECUTABLE vantrigo)
 # copyright.
 set(VANTRIGO_AUTHOR Tolvasen)
 set(VANTRIGO_COPYRIGHT_YEARS 2013-2026)
+# The line Windows shows as a file's copyright (the program's and the
+# installer's version resources).
+set(VANTRIGO_LEGAL_COPYRIGHT "Copyright (C) ${VANTRIGO_COPYRIGHT_YEARS} ${VANTRIGO_AUTHOR}")
+
+# The project's version as Windows writes it in version resources and
+# manifests: four numbers.
+set(VANTRIGO_FILE_VERSION
+    "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 
 # Until the project has a home of its own, the package says nothing it cannot
 # stand behind:

@@ -19,11 +19,12 @@ VANTRIGO_TEST_PACKAGES=(
     orca at-spi2-core dbus-daemon libglib2.0-bin
 )
 
-# Cross-building for Windows and running the Windows build's tests under Wine
-# on a virtual X server (scripts/windows). fonts-wine is only recommended by
-# wine, and a Wine prefix takes its fonts when it is made.
+# Cross-building for Windows, its installer (NSIS) and running the Windows
+# build's tests under Wine on a virtual X server (scripts/windows). fonts-wine
+# is only recommended by wine, and a Wine prefix takes its fonts when it is
+# made.
 VANTRIGO_WINDOWS_PACKAGES=(
-    cmake make g++-mingw-w64-x86-64-posix googletest
+    cmake make g++-mingw-w64-x86-64-posix googletest nsis
     wine wine64 fonts-wine fonts-arphic-uming
     xvfb openbox xdotool xclip x11-utils procps
 )
