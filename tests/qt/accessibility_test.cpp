@@ -259,11 +259,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), input());
     }
 
+    // The paste's own result, -1, is announced unless the guard's tick comes
+    // in the same pass of the event loop; the replacement always is, last.
     void theGuardsReplacementIsAnnounced() {
         window->setInputText("FFFFFFFF");  // as a paste would leave it
-        QCoreApplication::processEvents();
         QTRY_COMPARE(result()->text(), QStringLiteral("2147483647"));
-        QCOMPARE(announcedResults(), (QStringList{"-1", "2147483647"}));
+        QCoreApplication::processEvents();
+        const QStringList announced = announcedResults();
+        QVERIFY(announced == (QStringList{"-1", "2147483647"}) ||
+                announced == QStringList{"2147483647"});
     }
 
     // A new mode empties the result: nothing to announce.
