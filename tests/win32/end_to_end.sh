@@ -457,23 +457,24 @@ group_copy() {
 }
 
 group_sound() {
+    # Wine's audio thread writes each sound late on a busy machine, so the
+    # counts are awaited; the counts that must stay put are read after a pause.
     start_program
     click_class Edit
     type_text 12345 100
-    sleep 1
-    expect "each typed digit plays the click" "$(sounds_played)" 5
-    expect "each click plays whole" "$(whole_sounds)" 5
+    expect "each typed digit plays the click" "$(await 5 sounds_played)" 5
+    expect "each click plays whole" "$(await 5 whole_sounds)" 5
     type_text xyz 100
     sleep 1
     expect "refused characters play nothing" "$(sounds_played)" 5
     choose_mode 十转十六
-    sleep 1
-    expect "choosing a mode plays the click" "$(sounds_played)" 6
+    expect "choosing a mode plays the click" "$(await 6 sounds_played)" 6
     click_class Edit
     type_text 9999999999 80
-    sleep 1.5
-    expect "a replacement plays the click" "$(sounds_played)" 17
-    expect "every click played whole" "$(whole_sounds)" 17
+    expect "a replacement plays the click" "$(await 17 sounds_played)" 17
+    expect "every click played whole" "$(await 17 whole_sounds)" 17
+    sleep 1
+    expect "and nothing more" "$(sounds_played)" 17
 }
 
 group_silent() {
