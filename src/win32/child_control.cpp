@@ -31,6 +31,15 @@ bool ChildControl::createWindow(HWND parent, int id, DWORD exStyle, const wchar_
     return true;
 }
 
+std::wstring ChildControl::text() const {
+    const int length = GetWindowTextLengthW(handle_);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(handle_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
 void ChildControl::applyLooks(const LooksResources& resources) {
     const RECT place = scaledPlace(entry_.place, resources.dpi());
     SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,

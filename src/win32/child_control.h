@@ -26,6 +26,7 @@ public:
     const window::ControlEntry& entry() const { return entry_; }
     const window::Looks& looks() const { return looks_; }
     int id() const { return GetDlgCtrlID(handle_); }
+    std::wstring text() const;
 
     // Creates the control's window, hidden until the parent is shown.
     virtual bool create(HWND parent, int id, const LooksResources& resources) = 0;

@@ -20,15 +20,6 @@ bool EditBox::create(HWND parent, int id, const LooksResources& resources) {
     return subclass(filterProc);
 }
 
-std::wstring EditBox::text() const {
-    const int length = GetWindowTextLengthW(handle());
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(handle(), text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
 void EditBox::setTextQuietly(std::wstring_view replacement) {
     const std::wstring terminated(replacement);
     const bool wasQuiet = quiet_;

@@ -25,8 +25,6 @@ public:
     // every character arrives as a character message.
     bool create(HWND parent, int id, const LooksResources& resources) override;
 
-    std::wstring text() const;
-
     // Replaces the text while the box's EN_CHANGE is held back: no change
     // notice comes from it. The length limit does not apply.
     void setTextQuietly(std::wstring_view replacement);

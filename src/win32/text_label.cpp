@@ -44,15 +44,6 @@ void TextLabel::applyLooks(const LooksResources& resources) {
     ChildControl::applyLooks(resources);
 }
 
-std::wstring TextLabel::text() const {
-    const int length = GetWindowTextLengthW(handle());
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(handle(), text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
 void TextLabel::setText(std::wstring_view text) {
     const std::wstring terminated(text);
     SetWindowTextW(handle(), terminated.c_str());

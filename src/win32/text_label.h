@@ -24,7 +24,6 @@ public:
     bool create(HWND parent, int id, const LooksResources& resources) override;
     void applyLooks(const LooksResources& resources) override;
 
-    std::wstring text() const;
     // Replaces the text and redraws the label.
     void setText(std::wstring_view text);
 

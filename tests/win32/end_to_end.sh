@@ -27,19 +27,9 @@ readonly instructions_text='Vantrigo：方便进制的转换，可自动转换�
 readonly auto_copy='自动复制转换结果到剪辑版'
 readonly click_bytes=17088
 
-failures=0
+source "$(dirname "$0")/../support/checks.sh"
 program=
 window=
-
-pass() { echo "ok   $group: $1"; }
-fail() {
-    echo "FAIL $group: $1" >&2
-    failures=$((failures + 1))
-}
-# expect NAME ACTUAL EXPECTED
-expect() {
-    if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
-}
 
 # Polls a command until it prints the expected text, for up to 5 s; prints
 # what it printed last.
@@ -232,7 +222,7 @@ end_group() {
         # Not to leave it behind: Wine's process of the program.
         kill "$(xdotool getwindowpid "$window" 2>/dev/null)" 2>/dev/null
     fi
-    [ "$failures" -eq 0 ] || { echo "$failures case(s) failed" >&2; exit 1; }
+    finish_checks
     exit 0
 }
 

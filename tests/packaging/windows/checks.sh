@@ -1,29 +1,9 @@
 # What the checks of the Windows packages share. Sourced, not run, after
-# `group` names the check for its lines. Every case prints a line; a script
-# ends with finish_checks, which fails if any case failed.
+# `group` names the check for its lines.
 
 readonly window_title='Vantrigo－BY：Tolvasen'
 
-failures=0
-pass() { echo "ok   $group: $1"; }
-fail() {
-    echo "FAIL $group: $1" >&2
-    failures=$((failures + 1))
-}
-# expect NAME ACTUAL EXPECTED
-expect() {
-    if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
-}
-# A failure after which nothing more can be checked.
-give_up() {
-    fail "$1"
-    echo "$failures case(s) failed" >&2
-    exit 1
-}
-finish_checks() {
-    [ "$failures" -eq 0 ] || { echo "$failures case(s) failed" >&2; exit 1; }
-    echo "$group: every case passed"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
 
 # make_package GENERATOR CPACK CPACK_CONFIG DIR: makes the package into DIR
 # with CPack and prints its path; gives up unless it made exactly one file.
