@@ -40,6 +40,11 @@ std::wstring ChildControl::text() const {
     return text;
 }
 
+void ChildControl::setText(std::wstring_view text) {
+    const std::wstring terminated(text);
+    SetWindowTextW(handle_, terminated.c_str());
+}
+
 void ChildControl::applyLooks(const LooksResources& resources) {
     const RECT place = scaledPlace(entry_.place, resources.dpi());
     SetWindowPos(handle_, nullptr, place.left, place.top, place.right - place.left,
@@ -55,8 +60,21 @@ HBRUSH ChildControl::colourDc(HDC dc, const LooksResources& resources) const {
     return resources.brush(background);
 }
 
-bool ChildControl::subclass(SUBCLASSPROC proc) {
-    return SetWindowSubclass(handle_, proc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+bool ChildControl::subclass() {
+    return SetWindowSubclass(handle_, subclassProc, 0, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+std::optional<LRESULT> ChildControl::beforeControl(UINT, WPARAM, LPARAM) { return std::nullopt; }
+
+LRESULT CALLBACK ChildControl::subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(window, subclassProc, 0);
+    } else if (const auto answer =
+                   reinterpret_cast<ChildControl*>(self)->beforeControl(message, wParam, lParam)) {
+        return *answer;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace vantrigo::win32

@@ -8,7 +8,9 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "win32/window_looks.h"
 #include "window/window_description.h"
@@ -27,6 +29,8 @@ public:
     const window::Looks& looks() const { return looks_; }
     int id() const { return GetDlgCtrlID(handle_); }
     std::wstring text() const;
+    // Replaces the text; the control redraws itself.
+    void setText(std::wstring_view text);
 
     // Creates the control's window, hidden until the parent is shown.
     virtual bool create(HWND parent, int id, const LooksResources& resources) = 0;
@@ -43,11 +47,17 @@ protected:
     bool createWindow(HWND parent, int id, DWORD exStyle, const wchar_t* windowClass,
                       const std::wstring& text, DWORD style, const LooksResources& resources);
 
-    // Routes the control's messages through proc first (SetWindowSubclass),
-    // with this object as its reference data.
-    bool subclass(SUBCLASSPROC proc);
+    // Routes the control's messages through beforeControl first
+    // (SetWindowSubclass), until the control's window ends.
+    bool subclass();
+    // A message before the control's own procedure sees it: a result takes
+    // the message and is its answer; none passes it on.
+    virtual std::optional<LRESULT> beforeControl(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    static LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR, DWORD_PTR self);
+
     const window::ControlEntry& entry_;
     const window::Looks& looks_;
     HWND handle_ = nullptr;

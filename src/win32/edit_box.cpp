@@ -1,6 +1,5 @@
 #include "win32/edit_box.h"
 
-#include <commctrl.h>
 #include <imm.h>
 
 namespace vantrigo::win32 {
@@ -17,14 +16,13 @@ bool EditBox::create(HWND parent, int id, const LooksResources& resources) {
     // the box takes digits only, which need none.
     ImmAssociateContextEx(handle(), nullptr, 0);
     setLengthLimit(0);
-    return subclass(filterProc);
+    return subclass();
 }
 
 void EditBox::setTextQuietly(std::wstring_view replacement) {
-    const std::wstring terminated(replacement);
     const bool wasQuiet = quiet_;
     quiet_ = true;
-    SetWindowTextW(handle(), terminated.c_str());
+    setText(replacement);
     quiet_ = wasQuiet;
     seen_ = text();
 }
@@ -44,21 +42,10 @@ int EditBox::lengthLimit() const {
     return static_cast<int>(SendMessageW(handle(), EM_GETLIMITTEXT, 0, 0));
 }
 
-LRESULT CALLBACK EditBox::filterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR, DWORD_PTR self) {
-    auto& box = *reinterpret_cast<EditBox*>(self);
-    switch (message) {
-        case WM_CHAR:
-        case WM_IME_CHAR:
-            if (box.filter_ && !box.filter_(static_cast<std::int32_t>(wParam))) return 0;
-            break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, filterProc, 0);
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+std::optional<LRESULT> EditBox::beforeControl(UINT message, WPARAM wParam, LPARAM) {
+    const bool typed = message == WM_CHAR || message == WM_IME_CHAR;
+    if (typed && filter_ && !filter_(static_cast<std::int32_t>(wParam))) return 0;
+    return std::nullopt;
 }
 
 }  // namespace vantrigo::win32

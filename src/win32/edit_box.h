@@ -43,8 +43,8 @@ public:
     int lengthLimit() const;
 
 private:
-    static LRESULT CALLBACK filterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR, DWORD_PTR self);
+    // Typed characters go through the filter before the box sees them.
+    std::optional<LRESULT> beforeControl(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CharFilter filter_;
     bool quiet_ = false;

@@ -1,7 +1,5 @@
 #include "win32/push_button.h"
 
-#include <commctrl.h>
-
 #include "win32/code_pages.h"
 
 namespace vantrigo::win32 {
@@ -12,7 +10,7 @@ bool PushButton::create(HWND parent, int id, const LooksResources& resources) {
     if (!createWindow(parent, id, 0, L"BUTTON", fromUtf8(entry().caption()), style, resources)) {
         return false;
     }
-    return !looks().handPointer || subclass(pointerProc);
+    return !looks().handPointer || subclass();
 }
 
 bool PushButton::isDefaultStyle() const {
@@ -24,22 +22,10 @@ void PushButton::raiseClick() const {
                  reinterpret_cast<LPARAM>(handle()));
 }
 
-LRESULT CALLBACK PushButton::pointerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR, DWORD_PTR) {
-    switch (message) {
-        case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                SetCursor(LoadCursorW(nullptr, IDC_HAND));
-                return TRUE;
-            }
-            break;
-        case WM_NCDESTROY:
-            RemoveWindowSubclass(window, pointerProc, 0);
-            break;
-        default:
-            break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+std::optional<LRESULT> PushButton::beforeControl(UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_SETCURSOR || LOWORD(lParam) != HTCLIENT) return std::nullopt;
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    return TRUE;
 }
 
 }  // namespace vantrigo::win32

@@ -21,8 +21,8 @@ public:
     void raiseClick() const;
 
 private:
-    static LRESULT CALLBACK pointerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                        UINT_PTR, DWORD_PTR self);
+    // The hand pointer over the button, where the looks ask for it.
+    std::optional<LRESULT> beforeControl(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 }  // namespace vantrigo::win32

@@ -44,11 +44,6 @@ void TextLabel::applyLooks(const LooksResources& resources) {
     ChildControl::applyLooks(resources);
 }
 
-void TextLabel::setText(std::wstring_view text) {
-    const std::wstring terminated(text);
-    SetWindowTextW(handle(), terminated.c_str());
-}
-
 void TextLabel::paint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(handle(), &paint);

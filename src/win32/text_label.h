@@ -3,9 +3,6 @@
 // background). Never takes the focus.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "win32/child_control.h"
 
 namespace vantrigo::win32 {
@@ -23,9 +20,6 @@ public:
 
     bool create(HWND parent, int id, const LooksResources& resources) override;
     void applyLooks(const LooksResources& resources) override;
-
-    // Replaces the text and redraws the label.
-    void setText(std::wstring_view text);
 
 private:
     static LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
