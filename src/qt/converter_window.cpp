@@ -87,11 +87,6 @@ bool isEnterKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-// Enter with Shift, Ctrl or Alt is no Enter: it does nothing anywhere.
-bool isPlainEnter(const QKeyEvent& event) {
-    return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-}
-
 bool isArrow(const QKeyEvent& event) {
     return event.key() == Qt::Key_Left || event.key() == Qt::Key_Right ||
            event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
@@ -211,10 +206,7 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         // Taken before the control sees it: a push button would click itself
         // on any Enter, and the input box never takes one.
-        if (isEnterKey(key)) {
-            if (isPlainEnter(key)) pressDefaultButton();
-            return true;
-        }
+        if (takeEnter(key)) return true;
         // Arrows never move the focus or the check among the buttons.
         if (watched != inputBox_ && isArrow(key)) return true;
     }
@@ -224,11 +216,7 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
 bool ConverterWindow::focusNextPrevChild(bool) { return false; }
 
 void ConverterWindow::keyPressEvent(QKeyEvent* event) {
-    if (isEnterKey(*event)) {
-        if (isPlainEnter(*event)) pressDefaultButton();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!takeEnter(*event)) QWidget::keyPressEvent(event);
 }
 
 void ConverterWindow::mousePressEvent(QMouseEvent* event) {
@@ -241,6 +229,15 @@ void ConverterWindow::mousePressEvent(QMouseEvent* event) {
 void ConverterWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     emit closed();
+}
+
+bool ConverterWindow::takeEnter(const QKeyEvent& key) {
+    if (!isEnterKey(key)) return false;
+    // Enter with Shift, Ctrl or Alt is no Enter: it does nothing anywhere.
+    if (!(key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        pressDefaultButton();
+    }
+    return true;
 }
 
 void ConverterWindow::pressDefaultButton() {

@@ -74,6 +74,9 @@ protected:
 private:
     void buildControls();
     QTimer* addTimer();
+    // An Enter key: a plain one presses the default button, a modified one
+    // does nothing; either way it is taken. False for any other key.
+    bool takeEnter(const QKeyEvent& key);
     // Enter: clicks the focused default button, else the first one in order.
     void pressDefaultButton();
 

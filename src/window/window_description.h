@@ -123,14 +123,6 @@ inline constexpr std::array<ControlLooks, 7> kLooks{{
 }};
 // clang-format on
 
-// Whether controls of that kind are shown; timers are not.
-constexpr bool isShown(Control control) {
-    for (const ControlLooks& entry : kLooks) {
-        if (entry.control == control) return true;
-    }
-    return false;
-}
-
 // The looks of a kind of control that is shown; timers have none.
 constexpr const Looks* looksOf(Control control) {
     for (const ControlLooks& entry : kLooks) {
@@ -138,6 +130,9 @@ constexpr const Looks* looksOf(Control control) {
     }
     return nullptr;
 }
+
+// Whether controls of that kind are shown; timers are not.
+constexpr bool isShown(Control control) { return looksOf(control) != nullptr; }
 
 struct ControlEntry {
     Control control;
