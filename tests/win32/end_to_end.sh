@@ -19,7 +19,6 @@ rm -rf "$state"
 mkdir -p "$state/sound"
 export VANTRIGO_WINE_AUDIO=$state/sound/played.raw
 
-readonly title_pattern='BY：Tolvasen$'
 readonly about_title='关于：'
 readonly about_text='作者：Tolvasen    2013－6－23  '
 readonly instructions_title='说明：'
@@ -28,6 +27,7 @@ readonly auto_copy='自动复制转换结果到剪辑版'
 readonly click_bytes=17088
 
 source "$(dirname "$0")/../support/checks.sh"
+source "$(dirname "$0")/../wine/wine_window.sh"
 program=
 window=
 
@@ -170,18 +170,12 @@ whole_sounds() {
 # ---- the program -----------------------------------------------------------
 
 start_program() {
-    # A key left down by an interrupted run would reach the new window.
-    xdotool keyup Alt_L Alt_R F4 Return Shift_L Control_L 2>/dev/null
+    release_keys
     local started
     started=$(date +%s%N)
     "$VANTRIGO_WINE_RUN" "$VANTRIGO_PROGRAM" >"$state/program.log" 2>&1 &
     program=$!
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
+    if ! window=$(await_window); then
         fail "the window did not appear"
         cat "$state/program.log" >&2
         # The run script's Wine, then the script.
@@ -198,18 +192,10 @@ start_program() {
 # its exit status ("running" if it did not end).
 exit_status=
 close_program() {
-    activate
-    xdotool key alt+F4
-    xdotool keyup Alt_L F4 2>/dev/null
     exit_status=running
-    for _ in $(seq 100); do
-        if ! kill -0 "$program" 2>/dev/null; then
-            wait "$program"
-            exit_status=$?
-            return
-        fi
-        sleep 0.1
-    done
+    close_with_alt_f4 "$window" "$program" || return
+    wait "$program"
+    exit_status=$?
 }
 
 end_group() {
