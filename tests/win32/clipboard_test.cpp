@@ -29,11 +29,13 @@ private:
     HWND handle_;
 };
 
-std::optional<std::wstring> unicodeText() {
+// The clipboard's text in a format, as another program reads it.
+template <typename Char>
+std::optional<std::basic_string<Char>> clipboardText(UINT format) {
     if (!OpenClipboard(nullptr)) return std::nullopt;
-    std::optional<std::wstring> text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+    std::optional<std::basic_string<Char>> text;
+    if (HANDLE data = GetClipboardData(format)) {
+        if (const auto* chars = static_cast<const Char*>(GlobalLock(data))) {
             text = chars;
             GlobalUnlock(data);
         }
@@ -42,18 +44,8 @@ std::optional<std::wstring> unicodeText() {
     return text;
 }
 
-std::optional<std::string> ansiText() {
-    if (!OpenClipboard(nullptr)) return std::nullopt;
-    std::optional<std::string> text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const auto* chars = static_cast<const char*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
+std::optional<std::wstring> unicodeText() { return clipboardText<wchar_t>(CF_UNICODETEXT); }
+std::optional<std::string> ansiText() { return clipboardText<char>(CF_TEXT); }
 
 // What another program would do: put its own text there.
 void copyElsewhere(HWND other, const char* text) {
