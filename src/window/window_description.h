@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -123,16 +124,22 @@ inline constexpr std::array<ControlLooks, 7> kLooks{{
 }};
 // clang-format on
 
-// The looks of a kind of control that is shown; timers have none.
-constexpr const Looks* looksOf(Control control) {
-    for (const ControlLooks& entry : kLooks) {
-        if (entry.control == control) return &entry.looks;
-    }
-    return nullptr;
+// Where the looks of a kind of control stand in kLooks; kLooks.size() for
+// timers, which have none. An index, so that compile-time checks can ask
+// without comparing an address with null, which some compilers refuse there.
+constexpr std::size_t looksIndex(Control control) {
+    std::size_t index = 0;
+    while (index < kLooks.size() && kLooks[index].control != control) ++index;
+    return index;
 }
 
 // Whether controls of that kind are shown; timers are not.
-constexpr bool isShown(Control control) { return looksOf(control) != nullptr; }
+constexpr bool isShown(Control control) { return looksIndex(control) < kLooks.size(); }
+
+// The looks of a kind of control that is shown; timers have none.
+constexpr const Looks* looksOf(Control control) {
+    return isShown(control) ? &kLooks[looksIndex(control)].looks : nullptr;
+}
 
 struct ControlEntry {
     Control control;
