@@ -153,15 +153,17 @@ choose_mode() {
 }
 
 sounds_played() { find "$state/sound" -name 'played.raw*' | wc -l; }
-# The sounds that hold the same whole click as the first one, followed by
-# nothing but silence (the device runs on until it is closed). That they are
-# the click's very samples the services test shows.
+# The sounds that hold the same whole click as the first one, with nothing
+# but silence beside it (the device runs on until it is closed, and Wine's
+# audio thread writes silence into the stream when it falls behind on a busy
+# machine): at least the click's length, and the same bytes once the zero
+# bytes are left out. That they are the click's very samples the services
+# test shows.
 whole_sounds() {
     local first=$state/sound/played.raw sound whole=0
     for sound in "$state"/sound/played.raw*; do
         [ "$(stat -c %s "$sound")" -ge "$click_bytes" ] || continue
-        cmp -s -n "$click_bytes" "$sound" "$first" || continue
-        [ "$(tail -c +$((click_bytes + 1)) "$sound" | tr -d '\000' | wc -c)" -eq 0 ] || continue
+        cmp -s <(tr -d '\000' <"$sound") <(tr -d '\000' <"$first") || continue
         whole=$((whole + 1))
     done
     echo "$whole"
