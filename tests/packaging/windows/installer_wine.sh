@@ -134,10 +134,12 @@ check_nothing_left() {
 in_locale() {
     local locale=$1 locales="$state/../locales"
     shift
-    if [ "$locale" != C.UTF-8 ] && [ ! -e "$locales/$locale/LC_MESSAGES" ]; then
+    if [ "$locale" != C.UTF-8 ] && [ ! -d "$locales/$locale" ]; then
         mkdir -p "$locales"
-        localedef -i "${locale%%.*}" -f "${locale#*.}" "$locales/$locale" >"$state/localedef.log" 2>&1 ||
+        rm -rf "$locales/$locale.new"
+        localedef -i "${locale%%.*}" -f "${locale#*.}" "$locales/$locale.new" >"$state/localedef.log" 2>&1 ||
             { cat "$state/localedef.log" >&2; give_up "localedef cannot make $locale"; }
+        mv "$locales/$locale.new" "$locales/$locale"
     fi
     LOCPATH=$locales LC_ALL=$locale "$@"
 }
