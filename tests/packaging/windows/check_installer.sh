@@ -19,15 +19,13 @@
 set -uo pipefail
 group=installer
 state=${1:?usage: check_installer.sh STATE_DIR}
-: "${VANTRIGO_CPACK:?}" "${VANTRIGO_CPACK_CONFIG:?}" "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_VERSION:?}"
-: "${VANTRIGO_COPYRIGHT:?}" "${VANTRIGO_VENDOR:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE:?}"
+: "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_VERSION:?}" "${VANTRIGO_COPYRIGHT:?}" "${VANTRIGO_PROBE:?}"
 : "${VANTRIGO_ICON:?}" "${VANTRIGO_INSTALLER_WINE_STATE:?}"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
-mkdir -p "$state"
-state=$(cd "$state" && pwd)
+source "$here/installer_wine.sh"
 
-installer=$(make_package NSIS "$VANTRIGO_CPACK" "$VANTRIGO_CPACK_CONFIG" "$state/package") || exit 1
+installer=$(make_installer package) || exit 1
 expect "the installer's name" "$(basename "$installer")" "Vantrigo-$VANTRIGO_VERSION-win64.exe"
 # The machine field of the PE header, which starts where the DOS header says.
 pe_offset=$(od -A n -t u4 -j 60 -N 4 "$installer" | tr -d ' ')
@@ -36,7 +34,6 @@ expect "the installer is a 64-bit program (PE machine x86-64)" \
 
 # ---- the prefix -------------------------------------------------------------
 
-source "$here/installer_wine.sh"
 start_installer_prefix "$VANTRIGO_INSTALLER_WINE_STATE"
 
 expect "the installer's version resource" \

@@ -21,15 +21,13 @@
 set -uo pipefail
 group=installer_looks
 state=${1:?usage: check_installer_looks.sh STATE_DIR}
-: "${VANTRIGO_CPACK:?}" "${VANTRIGO_CPACK_CONFIG:?}" "${VANTRIGO_ICON:?}" "${VANTRIGO_PICTURES:?}"
+: "${VANTRIGO_ICON:?}" "${VANTRIGO_PICTURES:?}"
 : "${VANTRIGO_NSIS_DIR:?}" "${VANTRIGO_INSTALLER_PROBE:?}" "${VANTRIGO_INSTALLER_WINE_STATE:?}"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
 source "$here/installer_wine.sh"
-mkdir -p "$state"
-state=$(cd "$state" && pwd)
 
-installer=$(make_package NSIS "$VANTRIGO_CPACK" "$VANTRIGO_CPACK_CONFIG" "$state/package") || exit 1
+installer=$(make_installer package) || exit 1
 
 program_icon=$(icon_images "$VANTRIGO_ICON")
 [ -n "$program_icon" ] || give_up "icotool reads no image in $VANTRIGO_ICON"

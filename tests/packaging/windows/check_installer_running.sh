@@ -22,20 +22,17 @@
 set -uo pipefail
 group=installer_running
 state=${1:?usage: check_installer_running.sh STATE_DIR}
-: "${VANTRIGO_CPACK:?}" "${VANTRIGO_CPACK_CONFIG:?}" "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_VERSION:?}"
+: "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_VERSION:?}"
 : "${VANTRIGO_COPYRIGHT:?}" "${VANTRIGO_INSTALLER_PROBE:?}" "${VANTRIGO_INSTALLER_WINE_STATE:?}"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
 source "$here/installer_wine.sh"
-mkdir -p "$state"
-state=$(cd "$state" && pwd)
 
-installer=$(make_package NSIS "$VANTRIGO_CPACK" "$VANTRIGO_CPACK_CONFIG" "$state/package") || exit 1
+installer=$(make_installer package) || exit 1
 # An older version of the same installer, to upgrade from.
 old_version=0.9.0
-old_installer=$(make_package NSIS "$VANTRIGO_CPACK" "$VANTRIGO_CPACK_CONFIG" "$state/old-package" \
-    -D CPACK_PACKAGE_VERSION=$old_version -D CPACK_PACKAGE_FILE_NAME=Vantrigo-$old_version-win64) ||
-    exit 1
+old_installer=$(make_installer old-package -D CPACK_PACKAGE_VERSION=$old_version \
+    -D CPACK_PACKAGE_FILE_NAME=Vantrigo-$old_version-win64) || exit 1
 
 start_installer_prefix "$VANTRIGO_INSTALLER_WINE_STATE"
 installed_program="$folder\\vantrigo.exe"

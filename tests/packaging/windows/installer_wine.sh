@@ -1,18 +1,30 @@
-# The Wine side of the installer's tests: the prefix they install into, what
-# they read from it, the installer's windows and the languages Windows speaks.
-# Sourced, not run, after checks.sh, by a test that has set `state` (its own
-# folder); then start_installer_prefix WINE_STATE starts the prefix.
+# The Wine side of the installer's tests: the installer, the prefix they
+# install into, what they read from it, the installer's windows and the
+# languages Windows speaks. Sourced, not run, after checks.sh, by a test that
+# has set `state` (its own folder, made here); then start_installer_prefix
+# WINE_STATE starts the prefix.
 #
 # The prefix is made once, with the settings of the other tests' prefix, and
 # kept; the installer's tests share it, one at a time. A run that stopped
 # half-way may have left the program in it: then it is made again, so that
 # every test starts from a Windows that never saw the program.
 #
-# The environment names Wine (VANTRIGO_WINE), the vendor (VANTRIGO_VENDOR),
-# and for the installer's windows the probe that reads them
-# (VANTRIGO_INSTALLER_PROBE).
+# The environment names CPack and the build's CPack configuration
+# (VANTRIGO_CPACK, VANTRIGO_CPACK_CONFIG), Wine (VANTRIGO_WINE), the vendor
+# (VANTRIGO_VENDOR), and for the installer's windows the probe that reads
+# them (VANTRIGO_INSTALLER_PROBE).
 
-: "${VANTRIGO_WINE:?}" "${VANTRIGO_VENDOR:?}"
+: "${VANTRIGO_CPACK:?}" "${VANTRIGO_CPACK_CONFIG:?}" "${VANTRIGO_WINE:?}" "${VANTRIGO_VENDOR:?}"
+mkdir -p "$state"
+state=$(cd "$state" && pwd)
+
+# make_installer NAME [CPACK_ARGUMENT...]: makes the installer with CPack into
+# the folder NAME of the test's and prints its path.
+make_installer() {
+    local name=$1
+    shift
+    make_package NSIS "$VANTRIGO_CPACK" "$VANTRIGO_CPACK_CONFIG" "$state/$name" "$@"
+}
 installer_prefix_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../wine" && pwd)
 
 folder='C:\Program Files\Vantrigo'
