@@ -35,13 +35,6 @@ expect "the installer's icon is the program's" "$(icon_images "$installer")" "$p
 
 start_installer_prefix "$VANTRIGO_INSTALLER_WINE_STATE"
 
-# NSIS's own text NAME in LANGUAGE (the name of its language file), for this
-# installer.
-nsis_text() {
-    sed -n "s/^ *\${LangFileString} $2 \"\\(.*\\)\"\\r\\?\$/\\1/p" \
-        "$VANTRIGO_NSIS_DIR/Contrib/Language files/$1.nsh" | sed 's/\$(^NameDA)/Vantrigo/g; s/\$(^Name)/Vantrigo/g'
-}
-
 # Whether the pictures the window titled TITLE shows include one like the
 # bitmap OURS (90 % of its pixels alike) and none like NSIS's own THEIRS.
 shows_picture() {

@@ -17,13 +17,15 @@
 # (VANTRIGO_CPACK, VANTRIGO_CPACK_CONFIG), the built program and its version
 # (VANTRIGO_PROGRAM, VANTRIGO_VERSION), the copyright file the build made
 # (VANTRIGO_COPYRIGHT), the vendor (VANTRIGO_VENDOR), the probe that reads the
-# installer's windows (VANTRIGO_INSTALLER_PROBE), Wine (VANTRIGO_WINE) and the
-# prefix the installer's tests share (VANTRIGO_INSTALLER_WINE_STATE).
+# installer's windows (VANTRIGO_INSTALLER_PROBE), NSIS's own folder with its
+# texts (VANTRIGO_NSIS_DIR), Wine (VANTRIGO_WINE) and the prefix the
+# installer's tests share (VANTRIGO_INSTALLER_WINE_STATE).
 set -uo pipefail
 group=installer_running
 state=${1:?usage: check_installer_running.sh STATE_DIR}
 : "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_VERSION:?}"
-: "${VANTRIGO_COPYRIGHT:?}" "${VANTRIGO_INSTALLER_PROBE:?}" "${VANTRIGO_INSTALLER_WINE_STATE:?}"
+: "${VANTRIGO_COPYRIGHT:?}" "${VANTRIGO_INSTALLER_PROBE:?}" "${VANTRIGO_NSIS_DIR:?}"
+: "${VANTRIGO_INSTALLER_WINE_STATE:?}"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/checks.sh"
 source "$here/installer_wine.sh"
@@ -176,7 +178,7 @@ in_locale zh_CN.UTF-8 wine_run "$folder\\Uninstall.exe" >/dev/null
 expect "the uninstaller starts" "$?" 0
 title="Vantrigo 卸载"
 running_text="Vantrigo 正在运行。请先关闭它，然后单击“重试”继续；或单击“取消”退出卸载程序。"
-if page=$(await_text "$title" "从本机卸载 Vantrigo 。"); then
+if page=$(await_text "$title" "$(nsis_text SimpChinese MUI_UNTEXT_CONFIRM_SUBTITLE)"); then
     pass "the uninstaller shows its first page in Chinese"
     press "$page" Return
     if box=$(await_text "$title" "$running_text" "$page"); then

@@ -12,7 +12,8 @@
 # The environment names CPack and the build's CPack configuration
 # (VANTRIGO_CPACK, VANTRIGO_CPACK_CONFIG), Wine (VANTRIGO_WINE), the vendor
 # (VANTRIGO_VENDOR), and for the installer's windows the probe that reads
-# them (VANTRIGO_INSTALLER_PROBE).
+# them (VANTRIGO_INSTALLER_PROBE) and NSIS's own folder with its texts
+# (VANTRIGO_NSIS_DIR).
 
 : "${VANTRIGO_CPACK:?}" "${VANTRIGO_CPACK_CONFIG:?}" "${VANTRIGO_WINE:?}" "${VANTRIGO_VENDOR:?}"
 mkdir -p "$state"
@@ -157,6 +158,13 @@ in_locale() {
 }
 
 # ---- the installer's windows ----------------------------------------------------
+
+# NSIS's own text NAME in LANGUAGE (the name of its language file in
+# VANTRIGO_NSIS_DIR), for this installer.
+nsis_text() {
+    sed -n "s/^ *\${LangFileString} $2 \"\\(.*\\)\"\\r\\?\$/\\1/p" \
+        "$VANTRIGO_NSIS_DIR/Contrib/Language files/$1.nsh" | sed 's/\$(^NameDA)/Vantrigo/g; s/\$(^Name)/Vantrigo/g'
+}
 
 # The texts of the visible windows titled TITLE (and spaces after it), one
 # per line: the title's, then each control's as CLASS TEXT.
