@@ -19,14 +19,16 @@ VANTRIGO_TEST_PACKAGES=(
     orca at-spi2-core dbus-daemon libglib2.0-bin
 )
 
-# Cross-building for Windows, its installer (NSIS) and running the Windows
-# build's tests under Wine on a virtual X server (scripts/windows). fonts-wine
-# is only recommended by wine, and a Wine prefix takes its fonts when it is
-# made.
+# Cross-building for Windows, its installer (NSIS, with pictures python3
+# draws) and running the Windows build's tests under Wine on a virtual X
+# server (scripts/windows). fonts-wine is only recommended by wine, and a Wine
+# prefix takes its fonts when it is made. The installer's tests read icons
+# with icoutils and make the locales Wine takes Windows' language from out of
+# the sources in `locales`.
 VANTRIGO_WINDOWS_PACKAGES=(
-    cmake make g++-mingw-w64-x86-64-posix googletest nsis
+    cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
     wine wine64 fonts-wine fonts-arphic-uming
-    xvfb openbox xdotool xclip x11-utils procps
+    xvfb openbox xdotool xclip x11-utils procps icoutils locales
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo
