@@ -13,11 +13,16 @@
 #             program with arguments).
 #   WINE      (Windows build) the command starts Windows programs by itself,
 #             through ${VANTRIGO_WINE_RUN} (tests/wine), which it gets as
-#             VANTRIGO_WINE_RUN.
+#             VANTRIGO_WINE_RUN, with the folder of the Wine fixture's scripts
+#             it may source (wine_window.sh) as VANTRIGO_WINE_SCRIPTS.
 #   PLATFORM  offscreen: Qt's offscreen platform, no display needed.
 #             x11: the X server of the x11_server fixture with a window
 #             manager (tests/x11), never beside another test on it.
 # TIMEOUT defaults to 300 seconds.
+#
+# Each label has a build target, tests_<label>, that builds the programs its
+# tests start (when the command starts with one of the build's programs):
+# `cmake --build ... --target tests_tsan` builds what `ctest -L tsan` runs.
 #
 # In the Windows build a test whose command starts with one of the build's
 # programs runs it under Wine (tests/wine), as do GoogleTest's discovery and
@@ -54,13 +59,20 @@ function(vantrigo_add_test)
     # emulator is that script for GoogleTest's discovery.
     set(under_wine ${arg_WINE})
     if(arg_WINE)
-        list(APPEND arg_ENVIRONMENT VANTRIGO_WINE_RUN=${VANTRIGO_WINE_RUN})
+        list(APPEND arg_ENVIRONMENT VANTRIGO_WINE_RUN=${VANTRIGO_WINE_RUN}
+            VANTRIGO_WINE_SCRIPTS=${VANTRIGO_WINE_SCRIPTS})
     endif()
     if(NOT arg_COMMAND)
         set(arg_COMMAND ${arg_NAME})
     endif()
     list(GET arg_COMMAND 0 program)
     if(TARGET ${program})
+        foreach(label IN LISTS arg_LABELS)
+            if(NOT TARGET tests_${label})
+                add_custom_target(tests_${label})
+            endif()
+            add_dependencies(tests_${label} ${program})
+        endforeach()
         list(REMOVE_AT arg_COMMAND 0)
         list(PREPEND arg_COMMAND $<TARGET_FILE:${program}>)
         if(CMAKE_CROSSCOMPILING)
@@ -72,7 +84,17 @@ function(vantrigo_add_test)
     endif()
 
     if(arg_GTEST)
-        set(properties LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT})
+        # GoogleTest's discovery takes the properties as one flat list, in
+        # which a list of labels would not survive: the labels are set by a
+        # script of their own, which CTest runs after the discovered tests'
+        # (it is added after them).
+        set(labels_script ${CMAKE_CURRENT_BINARY_DIR}/${arg_NAME}_labels.cmake)
+        file(CONFIGURE OUTPUT ${labels_script} @ONLY CONTENT [=[
+if(@arg_NAME@_TESTS)
+    set_tests_properties(${@arg_NAME@_TESTS} PROPERTIES LABELS "@arg_LABELS@")
+endif()
+]=])
+        set(properties TIMEOUT ${arg_TIMEOUT})
         if(arg_ENVIRONMENT)
             list(APPEND properties ENVIRONMENT "${arg_ENVIRONMENT}")
         endif()
@@ -94,6 +116,7 @@ function(vantrigo_add_test)
             list(APPEND discovery NO_PRETTY_VALUES)
         endif()
         gtest_discover_tests(${arg_NAME} ${discovery} PROPERTIES ${properties})
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_script})
         return()
     endif()
 

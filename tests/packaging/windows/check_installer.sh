@@ -13,14 +13,16 @@
 # (VANTRIGO_CPACK, VANTRIGO_CPACK_CONFIG), the built program and its version
 # (VANTRIGO_PROGRAM, VANTRIGO_VERSION), the copyright file the build made
 # (VANTRIGO_COPYRIGHT), the vendor (VANTRIGO_VENDOR), the probe that reads
-# version resources (VANTRIGO_PROBE) and Wine (VANTRIGO_WINE).
+# version resources (VANTRIGO_PROBE), Wine (VANTRIGO_WINE), the Wine
+# fixture's scripts (VANTRIGO_WINE_SCRIPTS) and the shell tests' cases
+# (VANTRIGO_CHECKS).
 set -uo pipefail
 group=installer
 state=${1:?usage: check_installer.sh STATE_DIR}
 : "${VANTRIGO_CPACK:?}" "${VANTRIGO_CPACK_CONFIG:?}" "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_VERSION:?}"
 : "${VANTRIGO_COPYRIGHT:?}" "${VANTRIGO_VENDOR:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE:?}"
 here=$(cd "$(dirname "$0")" && pwd)
-wine_scripts=$(cd "$here/../../wine" && pwd)
+wine_scripts=${VANTRIGO_WINE_SCRIPTS:?}
 source "$here/checks.sh"
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
