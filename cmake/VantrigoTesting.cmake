@@ -1,14 +1,15 @@
 # vantrigo_add_test(NAME name
 #                   [SOURCES file...] [LIBRARIES library...] [COMMAND command arg...]
 #                   [LABELS label...] [TIMEOUT seconds] [ENVIRONMENT VAR=value...]
-#                   [GTEST] [PROGRAM] [WINE] [PLATFORM offscreen|x11])
+#                   [GTEST] [PROGRAM program] [WINE] [PLATFORM offscreen|x11])
 #
 # Adds a test, and with SOURCES the program of that name that it runs (linked
 # with LIBRARIES and our warnings).
 #   GTEST     a GoogleTest program: each of its tests becomes a CTest test.
-#   PROGRAM   the test starts the real program, whose path it gets as
-#             VANTRIGO_PROGRAM (compiled in with SOURCES, else in the test's
-#             environment); the program is built first.
+#   PROGRAM   the test starts the real program, the target of that name of
+#             its front-end (vantrigo_qt or vantrigo_win32), whose path it
+#             gets as VANTRIGO_PROGRAM (compiled in with SOURCES, else in the
+#             test's environment); the program is built first.
 #   COMMAND   what the test runs instead of its own program (a script, or the
 #             program with arguments).
 #   WINE      (Windows build) the command starts Windows programs by itself,
@@ -21,8 +22,9 @@
 # TIMEOUT defaults to 300 seconds.
 #
 # Each label has a build target, tests_<label>, that builds the programs its
-# tests start (when the command starts with one of the build's programs):
-# `cmake --build ... --target tests_tsan` builds what `ctest -L tsan` runs.
+# tests start (the test's own, a command's first when it is one of the
+# build's, and PROGRAM's): `cmake --build ... --target tests_tsan` builds what
+# `ctest -L tsan` runs.
 #
 # In the Windows build a test whose command starts with one of the build's
 # programs runs it under Wine (tests/wine), as do GoogleTest's discovery and
@@ -30,7 +32,7 @@
 # server with it. A GoogleTest program there may take PLATFORM x11: Wine
 # finds the fixture's display by itself.
 function(vantrigo_add_test)
-    cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST;PROGRAM;WINE" "NAME;TIMEOUT;PLATFORM"
+    cmake_parse_arguments(PARSE_ARGV 0 arg "GTEST;WINE" "NAME;TIMEOUT;PLATFORM;PROGRAM"
         "SOURCES;LIBRARIES;COMMAND;LABELS;ENVIRONMENT")
     if(NOT arg_NAME)
         message(FATAL_ERROR "vantrigo_add_test: NAME is required")
@@ -47,11 +49,11 @@ function(vantrigo_add_test)
         endif()
         if(arg_PROGRAM)
             target_compile_definitions(${arg_NAME}
-                PRIVATE VANTRIGO_PROGRAM="$<TARGET_FILE:vantrigo>")
-            add_dependencies(${arg_NAME} vantrigo)
+                PRIVATE VANTRIGO_PROGRAM="$<TARGET_FILE:${arg_PROGRAM}>")
+            add_dependencies(${arg_NAME} ${arg_PROGRAM})
         endif()
     elseif(arg_PROGRAM)
-        list(APPEND arg_ENVIRONMENT VANTRIGO_PROGRAM=$<TARGET_FILE:vantrigo>)
+        list(APPEND arg_ENVIRONMENT VANTRIGO_PROGRAM=$<TARGET_FILE:${arg_PROGRAM}>)
     endif()
 
     # In the Windows build the build's programs run under Wine: a command that
@@ -66,13 +68,19 @@ function(vantrigo_add_test)
         set(arg_COMMAND ${arg_NAME})
     endif()
     list(GET arg_COMMAND 0 program)
+    set(programs ${arg_PROGRAM})
     if(TARGET ${program})
-        foreach(label IN LISTS arg_LABELS)
-            if(NOT TARGET tests_${label})
-                add_custom_target(tests_${label})
-            endif()
-            add_dependencies(tests_${label} ${program})
+        list(APPEND programs ${program})
+    endif()
+    foreach(label IN LISTS arg_LABELS)
+        if(programs AND NOT TARGET tests_${label})
+            add_custom_target(tests_${label})
+        endif()
+        foreach(built IN LISTS programs)
+            add_dependencies(tests_${label} ${built})
         endforeach()
+    endforeach()
+    if(TARGET ${program})
         list(REMOVE_AT arg_COMMAND 0)
         list(PREPEND arg_COMMAND $<TARGET_FILE:${program}>)
         if(CMAKE_CROSSCOMPILING)
