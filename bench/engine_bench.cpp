@@ -31,8 +31,8 @@
 
 #include "converter/conversion_modes.h"
 #include "converter/input_guards.h"
-#include "converter/memory_converter_view.h"
 #include "radix/radix.h"
+#include "support/memory_converter_view.h"
 
 namespace {
 

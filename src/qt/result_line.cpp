@@ -1,10 +1,8 @@
 #include "qt/result_line.h"
 
 #include <QAccessible>
-#include <QMouseEvent>
-#include <QWindow>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 ResultLine::ResultLine(QWidget* parent) : QLabel(parent), announcer_(new QWidget(this)) {
     setTextFormat(Qt::PlainText);
@@ -35,17 +33,9 @@ void ResultLine::announce() {
     QAccessible::updateAccessibility(&shown);
 }
 
-void ResultLine::mousePressEvent(QMouseEvent* event) {
-    // The press moves the window and goes no further.
-    if (event->button() == Qt::LeftButton) {
-        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
-    }
-    event->accept();
-}
-
 void ResultLine::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     announcer_->setGeometry(rect());
 }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

@@ -1,5 +1,5 @@
-// The result line: a label the user cannot focus or select, which moves the
-// window when pressed with the left button.
+// The result line: a label the user cannot focus or select. A press on it
+// moves the window (window_rules.h), which the window sees to.
 //
 // Screen readers learn of a new result through a child of the line that
 // draws nothing: a notification which "appears" with each new result, inside
@@ -9,7 +9,7 @@
 
 #include <QLabel>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 class ResultLine final : public QLabel {
     Q_OBJECT
@@ -30,7 +30,6 @@ public:
     QWidget* announcer() const { return announcer_; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -41,4 +40,4 @@ private:
     QString shownBefore_;  // the result before the changes yet to announce
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

@@ -13,7 +13,15 @@
 
 #include <array>
 
-namespace vantrigo::window {
+#include "qt/text_codec.h"
+#include "window/window_rules.h"
+
+namespace vantrigo::qt {
+
+using window::Alignment;
+using window::Control;
+using window::Looks;
+using window::Rgb;
 
 namespace {
 
@@ -45,11 +53,7 @@ Qt::Alignment toQtAlignment(Alignment alignment) {
 
 }  // namespace
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont toQFont(const Font& font) {
+QFont toQFont(const window::Font& font) {
     if (font.isDefaultGui()) return QFont();
     QStringList families;
     for (std::string_view family : kSongTiFamilies) families << fromUtf8(family);
@@ -73,26 +77,26 @@ void paintStaticEdge(QPainter& painter, const QWidget& widget) {
     qDrawShadePanel(&painter, widget.rect(), widget.palette(), true, 1);
 }
 
-void centreOnPrimaryScreen(QWidget& window) {
+void centreOnPrimaryScreen(QWidget& top) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        window.move(area.x() + (area.width() - kOuterSize.width) / 2,
-                    area.y() + (area.height() - kOuterSize.height) / 2);
+        top.move(area.x() + (area.width() - window::kOuterSize.width) / 2,
+                 area.y() + (area.height() - window::kOuterSize.height) / 2);
     }
 }
 
-void applyWindowLooks(QWidget& window) {
-    window.setWindowTitle(fromUtf8(kTitle));
-    window.setWindowIcon(programIcon());
-    window.setFixedSize(toQSize(kClientSize));
-    QPalette background = window.palette();
-    background.setColor(QPalette::Window, toQColor(kBackground));
-    window.setPalette(background);
-    window.setAutoFillBackground(true);
+void applyWindowLooks(QWidget& top) {
+    top.setWindowTitle(fromUtf8(window::kTitle));
+    top.setWindowIcon(programIcon());
+    top.setFixedSize(toQSize(window::kClientSize));
+    QPalette background = top.palette();
+    background.setColor(QPalette::Window, toQColor(window::kBackground));
+    top.setPalette(background);
+    top.setAutoFillBackground(true);
 }
 
 void applyLooks(QWidget& control, Control kind) {
-    const Looks* looks = looksOf(kind);
+    const Looks* looks = window::looksOf(kind);
     if (looks == nullptr) return;
 
     if (!looks->font.isDefaultGui()) control.setFont(toQFont(looks->font));
@@ -101,9 +105,9 @@ void applyLooks(QWidget& control, Control kind) {
     if (looks->background) setBackground(colours, *looks->background);
     if (looks->text || looks->background) control.setPalette(colours);
     control.setAutoFillBackground(looks->background.has_value());
-    // A transparent control draws only its text, and a press on it falls
-    // through to the window beneath.
-    if (looks->transparent) control.setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (window::leftPressOn(kind) == window::LeftPress::PassesThrough) {
+        control.setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     if (looks->handPointer) control.setCursor(Qt::PointingHandCursor);
 
     if (auto* button = qobject_cast<QPushButton*>(&control)) {
@@ -122,10 +126,10 @@ void applyLooks(QWidget& control, Control kind) {
     if (!looks->takesFocus) control.setFocusPolicy(Qt::NoFocus);
 }
 
-void placeControl(QWidget& control, const ControlEntry& entry) {
+void placeControl(QWidget& control, const window::ControlEntry& entry) {
     control.setObjectName(fromUtf8(entry.controlName()));
     control.setGeometry(toQRect(entry.place));
     if (control.focusPolicy() != Qt::NoFocus) control.setFocusPolicy(Qt::ClickFocus);
 }
 
-}  // namespace vantrigo::window
+}  // namespace vantrigo::qt

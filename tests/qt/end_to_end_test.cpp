@@ -16,6 +16,7 @@
 #include "window/window_description.h"
 
 using namespace vantrigo;
+using namespace vantrigo::qt;
 using testing::controlArea;
 using testing::ProgramUnderTest;
 using testing::runHelper;
@@ -25,7 +26,7 @@ namespace {
 QRect modeButtonArea(ConversionMode mode) {
     for (const auto& control : window::kControls) {
         if (control.control == window::Control::ModeButton && control.mode == mode) {
-            return window::toQRect(control.place);
+            return toQRect(control.place);
         }
     }
     return {};
@@ -115,8 +116,8 @@ private slots:
                                   testing::kProgramPatienceMs);
 
         const QImage shot = grab();
-        QCOMPARE(shot.size(), window::toQSize(window::kClientSize));
-        const QColor background = window::toQColor(window::kBackground);
+        QCOMPARE(shot.size(), toQSize(window::kClientSize));
+        const QColor background = toQColor(window::kBackground);
         for (QPoint point : {QPoint(2, 2), QPoint(340, 366), QPoint(20, 200), QPoint(320, 260)}) {
             QCOMPARE(shot.pixelColor(point), background);
         }

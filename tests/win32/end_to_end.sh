@@ -8,8 +8,9 @@
 #
 # The environment names the program (VANTRIGO_PROGRAM) and its version
 # (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the script that runs both
-# under Wine (VANTRIGO_WINE_RUN) and a folder of this run's own
-# (VANTRIGO_END_TO_END_STATE). Prints one line
+# under Wine (VANTRIGO_WINE_RUN), the Wine fixture's scripts
+# (VANTRIGO_WINE_SCRIPTS), the shell tests' cases (VANTRIGO_CHECKS) and a
+# folder of this run's own (VANTRIGO_END_TO_END_STATE). Prints one line
 # per case and fails if any case failed.
 set -uo pipefail
 group=${1:?usage: end_to_end.sh GROUP}
@@ -26,8 +27,8 @@ readonly instructions_text='Vantrigo：方便进制的转换，可自动转换�
 readonly auto_copy='自动复制转换结果到剪辑版'
 readonly click_bytes=17088
 
-source "$(dirname "$0")/../support/checks.sh"
-source "$(dirname "$0")/../wine/wine_window.sh"
+source "${VANTRIGO_CHECKS:?}"
+source "${VANTRIGO_WINE_SCRIPTS:?}/wine_window.sh"
 program=
 window=
 

@@ -14,8 +14,9 @@
 # (VANTRIGO_PROGRAM, VANTRIGO_VERSION), the copyright file the build made
 # (VANTRIGO_COPYRIGHT), the program's icon (VANTRIGO_ICON), the vendor
 # (VANTRIGO_VENDOR), the probe that reads version resources (VANTRIGO_PROBE),
-# Wine (VANTRIGO_WINE) and the prefix the installer's tests share
-# (VANTRIGO_INSTALLER_WINE_STATE).
+# Wine (VANTRIGO_WINE), the Wine fixture's scripts (VANTRIGO_WINE_SCRIPTS),
+# the shell tests' cases (VANTRIGO_CHECKS) and the prefix the installer's
+# tests share (VANTRIGO_INSTALLER_WINE_STATE).
 set -uo pipefail
 group=installer
 state=${1:?usage: check_installer.sh STATE_DIR}

@@ -1,8 +1,8 @@
 # What the checks of the Windows packages share. Sourced, not run, after
 # `group` names the check for its lines.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/checks.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../wine/wine_window.sh"
+source "${VANTRIGO_CHECKS:?}"
+source "${VANTRIGO_WINE_SCRIPTS:?}/wine_window.sh"
 
 # make_package GENERATOR CPACK CPACK_CONFIG DIR [CPACK_ARGUMENT...]: makes the
 # package into DIR with CPack and prints its path; gives up unless it made

@@ -26,7 +26,7 @@ make_installer() {
     shift
     make_package NSIS "$VANTRIGO_CPACK" "$VANTRIGO_CPACK_CONFIG" "$state/$name" "$@"
 }
-installer_prefix_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../wine" && pwd)
+installer_prefix_scripts=${VANTRIGO_WINE_SCRIPTS:?}
 
 folder='C:\Program Files\Vantrigo'
 menu_relative='ProgramData/Microsoft/Windows/Start Menu/Programs/Vantrigo'
