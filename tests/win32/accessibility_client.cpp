@@ -1,0 +1,246 @@
+// A screen reader's view of the running program, for the end-to-end tests:
+// what Microsoft Active Accessibility tells a client in another process,
+// through oleacc as a screen reader asks it (AccessibleObjectFromWindow on the
+// main window, AccessibleChildren, then each child's role, name and value),
+// and the events it hears from the program (SetWinEventHook, out of
+// context). Prints UTF-8, one line per fact.
+//
+//   accessibility_client tree
+//       window ROLE | NAME
+//       child ROLE | NAME | VALUE       one per control, in the window's order
+//   accessibility_client listen READY STOP
+//       Hooks the program's object events, writes the file READY once it
+//       listens, and stops when the file STOP exists (or after two minutes).
+//       Then prints what it heard, as a screen reader reads it at the time:
+//       event KIND ROLE | NAME | VALUE   the object's, read when the event came
+//       focus ROLE | NAME                 a focus event, with the focused object
+//
+// KIND is namechange, valuechange or liveregion (EVENT_OBJECT_LIVEREGIONCHANGED).
+// Exits 1 when the program's window is not there.
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "win32/accessibility.h"
+#include "win32/text_codec.h"
+#include "window/window_description.h"
+
+namespace {
+
+std::string utf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int needed =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), needed, nullptr, nullptr);
+    return bytes;
+}
+
+// The roles the program's controls may have, as the tests name them.
+const char* roleName(long role) {
+    switch (role) {
+        case ROLE_SYSTEM_WINDOW:
+            return "window";
+        case ROLE_SYSTEM_CLIENT:
+            return "client";
+        case ROLE_SYSTEM_PUSHBUTTON:
+            return "pushbutton";
+        case ROLE_SYSTEM_RADIOBUTTON:
+            return "radiobutton";
+        case ROLE_SYSTEM_CHECKBUTTON:
+            return "checkbox";
+        case ROLE_SYSTEM_TEXT:
+            return "text";
+        case ROLE_SYSTEM_STATICTEXT:
+            return "statictext";
+        case ROLE_SYSTEM_STATUSBAR:
+            return "statusbar";
+        default:
+            return "other";
+    }
+}
+
+std::wstring taken(BSTR text) {
+    std::wstring copy = text != nullptr ? std::wstring(text, SysStringLen(text)) : L"";
+    SysFreeString(text);
+    return copy;
+}
+
+struct Facts {
+    std::string role = "none";
+    std::string name;
+    std::string value;
+};
+
+Facts factsOf(IAccessible* object, long child) {
+    Facts facts;
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = child;
+    VARIANT role{};
+    if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) {
+        facts.role = roleName(role.lVal);
+    }
+    VariantClear(&role);
+    BSTR text = nullptr;
+    if (object->get_accName(self, &text) == S_OK) facts.name = utf8(taken(text));
+    text = nullptr;
+    if (object->get_accValue(self, &text) == S_OK) facts.value = utf8(taken(text));
+    return facts;
+}
+
+HWND programWindow() {
+    const std::wstring title = vantrigo::win32::fromUtf8(vantrigo::window::kTitle);
+    return FindWindowW(nullptr, title.c_str());
+}
+
+// A child of the window is a window object standing for a control's window
+// (Wine's tells no role of its own); what the control shows is that window's
+// client object.
+IAccessible* clientOf(IAccessible* object) {
+    HWND window = nullptr;
+    IAccessible* client = nullptr;
+    if (SUCCEEDED(WindowFromAccessibleObject(object, &window)) && window != nullptr &&
+        SUCCEEDED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                             __uuidof(IAccessible),
+                                             reinterpret_cast<void**>(&client)))) {
+        return client;
+    }
+    object->AddRef();
+    return object;
+}
+
+int printTree() {
+    HWND main = programWindow();
+    if (main == nullptr) {
+        std::printf("no window\n");
+        return 1;
+    }
+    IAccessible* window = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(main, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&window)))) {
+        std::printf("no accessible object\n");
+        return 1;
+    }
+    Facts own = factsOf(window, CHILDID_SELF);
+    std::printf("window %s | %s\n", own.role.c_str(), own.name.c_str());
+    long count = 0;
+    window->get_accChildCount(&count);
+    std::vector<VARIANT> children(static_cast<std::size_t>(count > 0 ? count : 0));
+    long got = 0;
+    if (count > 0) AccessibleChildren(window, 0, count, children.data(), &got);
+    for (long i = 0; i < got; ++i) {
+        VARIANT& child = children[static_cast<std::size_t>(i)];
+        Facts facts;
+        if (child.vt == VT_DISPATCH && child.pdispVal != nullptr) {
+            IAccessible* object = nullptr;
+            if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                         reinterpret_cast<void**>(&object)))) {
+                IAccessible* shown = clientOf(object);
+                facts = factsOf(shown, CHILDID_SELF);
+                shown->Release();
+                object->Release();
+            }
+        } else if (child.vt == VT_I4) {
+            facts = factsOf(window, child.lVal);
+        }
+        std::printf("child %s | %s | %s\n", facts.role.c_str(), facts.name.c_str(),
+                    facts.value.c_str());
+        VariantClear(&child);
+    }
+    window->Release();
+    return 0;
+}
+
+std::vector<std::string> heard;
+
+const char* kindOf(DWORD event) {
+    switch (event) {
+        case EVENT_OBJECT_NAMECHANGE:
+            return "namechange";
+        case EVENT_OBJECT_VALUECHANGE:
+            return "valuechange";
+        case vantrigo::win32::kLiveRegionChanged:
+            return "liveregion";
+        default:
+            return nullptr;
+    }
+}
+
+void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD,
+                      DWORD) {
+    IAccessible* accessible = nullptr;
+    VARIANT which{};
+    if (FAILED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                         static_cast<DWORD>(child), &accessible, &which)) ||
+        accessible == nullptr) {
+        return;
+    }
+    const Facts facts = factsOf(accessible, which.vt == VT_I4 ? which.lVal : CHILDID_SELF);
+    accessible->Release();
+    VariantClear(&which);
+    char line[512];
+    if (event == EVENT_OBJECT_FOCUS) {
+        std::snprintf(line, sizeof line, "focus %s | %s", facts.role.c_str(), facts.name.c_str());
+    } else if (const char* kind = kindOf(event)) {
+        std::snprintf(line, sizeof line, "event %s %s | %s | %s", kind, facts.role.c_str(),
+                      facts.name.c_str(), facts.value.c_str());
+    } else {
+        return;
+    }
+    heard.emplace_back(line);
+}
+
+bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+int listen(const wchar_t* ready, const wchar_t* stop) {
+    HWND main = programWindow();
+    if (main == nullptr) {
+        std::printf("no window\n");
+        return 1;
+    }
+    DWORD process = 0;
+    GetWindowThreadProcessId(main, &process);
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, vantrigo::win32::kLiveRegionChanged,
+                                         nullptr, onEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr) {
+        std::printf("no hook\n");
+        return 1;
+    }
+    HANDLE file = CreateFileW(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    // Out-of-context events come as messages of this thread.
+    const DWORD until = GetTickCount() + 120000;
+    while (!exists(stop) && static_cast<LONG>(until - GetTickCount()) > 0) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    UnhookWinEvent(hook);
+    for (const std::string& line : heard) std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    CoInitialize(nullptr);
+    int status = 2;
+    const std::wstring action = argc > 1 ? argv[1] : L"";
+    if (action == L"tree" && argc == 2) {
+        status = printTree();
+    } else if (action == L"listen" && argc == 4) {
+        status = listen(argv[2], argv[3]);
+    } else {
+        std::printf("usage: accessibility_client tree | listen READY STOP\n");
+    }
+    std::fflush(stdout);
+    CoUninitialize();
+    return status;
+}
