@@ -28,7 +28,7 @@ VANTRIGO_TEST_PACKAGES=(
 VANTRIGO_WINDOWS_PACKAGES=(
     cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
     wine wine64 fonts-wine fonts-arphic-uming
-    xvfb openbox xdotool xclip x11-utils procps icoutils locales
+    xvfb openbox xdotool xclip x11-utils x11-xserver-utils procps icoutils locales
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo

@@ -8,10 +8,11 @@
 //   accessibility_client tree
 //       window ROLE | NAME
 //       child ROLE | NAME | VALUE       one per control, in the window's order
-//   accessibility_client listen READY STOP
-//       Hooks the program's object events, writes the file READY once it
-//       listens, and stops when the file STOP exists (or after two minutes).
-//       Then prints what it heard, as a screen reader reads it at the time:
+//   accessibility_client listen FOLDER
+//       Hooks the program's object events, writes the file FOLDER\ready once
+//       it listens, and stops when the file FOLDER\stop exists (or after two
+//       minutes). What it hears it writes to FOLDER\heard.txt as it hears it,
+//       as a screen reader reads it at the time:
 //       event KIND ROLE | NAME | VALUE   the object's, read when the event came
 //       focus ROLE | NAME                 a focus event, with the focused object
 //
@@ -25,21 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "probe_support.h"
 #include "win32/accessibility.h"
 #include "win32/text_codec.h"
 #include "window/window_description.h"
 
 namespace {
 
-std::string utf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int needed =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), needed, nullptr, nullptr);
-    return bytes;
-}
+using vantrigo::probe::utf8;
 
 // The roles the program's controls may have, as the tests name them.
 const char* roleName(long role) {
@@ -158,7 +152,7 @@ int printTree() {
     return 0;
 }
 
-std::vector<std::string> heard;
+FILE* heard = nullptr;
 
 const char* kindOf(DWORD event) {
     switch (event) {
@@ -194,15 +188,23 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
     } else {
         return;
     }
-    heard.emplace_back(line);
+    std::fprintf(heard, "%s\n", line);
+    std::fflush(heard);
 }
 
 bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
-int listen(const wchar_t* ready, const wchar_t* stop) {
+int listen(const std::wstring& folder) {
     HWND main = programWindow();
     if (main == nullptr) {
         std::printf("no window\n");
+        return 1;
+    }
+    const std::wstring ready = folder + L"\\ready";
+    const std::wstring stop = folder + L"\\stop";
+    heard = _wfopen((folder + L"\\heard.txt").c_str(), L"w");
+    if (heard == nullptr) {
+        std::printf("cannot write into the folder\n");
         return 1;
     }
     DWORD process = 0;
@@ -213,17 +215,17 @@ int listen(const wchar_t* ready, const wchar_t* stop) {
         std::printf("no hook\n");
         return 1;
     }
-    HANDLE file = CreateFileW(ready, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file = CreateFileW(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     // Out-of-context events come as messages of this thread.
     const DWORD until = GetTickCount() + 120000;
-    while (!exists(stop) && static_cast<LONG>(until - GetTickCount()) > 0) {
+    while (!exists(stop.c_str()) && static_cast<LONG>(until - GetTickCount()) > 0) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     }
     UnhookWinEvent(hook);
-    for (const std::string& line : heard) std::printf("%s\n", line.c_str());
+    std::fclose(heard);
     return 0;
 }
 
@@ -235,10 +237,10 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring action = argc > 1 ? argv[1] : L"";
     if (action == L"tree" && argc == 2) {
         status = printTree();
-    } else if (action == L"listen" && argc == 4) {
-        status = listen(argv[2], argv[3]);
+    } else if (action == L"listen" && argc == 3) {
+        status = listen(argv[2]);
     } else {
-        std::printf("usage: accessibility_client tree | listen READY STOP\n");
+        std::printf("usage: accessibility_client tree | listen FOLDER\n");
     }
     std::fflush(stdout);
     CoUninitialize();

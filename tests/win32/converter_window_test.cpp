@@ -375,19 +375,25 @@ TEST_F(ConverterWindowTest, CopyTicksCarryTheBoxAndTheResult) {
 TEST_F(ConverterWindowTest, FocusComesBackToTheControlThatHadIt) {
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Each activation goes through the window manager, which takes its time
+    // and tells Wine of it late: each is let settle.
+    const auto activate = [&](HWND target) {
+        SetActiveWindow(target);
+        const bool active = runUntil([&] { return GetActiveWindow() == target; });
+        run(300ms);
+        return active && GetActiveWindow() == target;
+    };
     SetFocus(input());
-    SetActiveWindow(other);
-    run(50ms);
+    ASSERT_TRUE(activate(other));
     EXPECT_NE(GetFocus(), input());
-    SetActiveWindow(window.handle());
-    run(50ms);
-    EXPECT_EQ(GetFocus(), input());
+    ASSERT_TRUE(activate(window.handle()));
+    EXPECT_TRUE(runUntil([&] { return GetFocus() == input(); }));
 
     // When no control had it, none gets it.
     SetFocus(window.handle());
-    SetActiveWindow(other);
-    run(50ms);
-    SetActiveWindow(window.handle());
+    ASSERT_EQ(GetFocus(), window.handle());
+    ASSERT_TRUE(activate(other));
+    ASSERT_TRUE(activate(window.handle()));
     run(50ms);
     EXPECT_EQ(GetFocus(), window.handle());
     DestroyWindow(other);
