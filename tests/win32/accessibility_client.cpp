@@ -16,6 +16,11 @@
 //       event KIND ROLE | NAME | VALUE   the object's, read when the event came
 //       focus ROLE | NAME                 a focus event, with the focused object
 //
+//   accessibility_client uia
+//       What a UI Automation client reads of the input box and the result
+//       line (uiautomationcore's UiaNodeFromHandle and UiaGetPropertyValue):
+//       uia CLASS | NAME | CONTROLTYPE | LIVESETTING | AUTOMATIONID
+//
 // KIND is namechange, valuechange or liveregion (EVENT_OBJECT_LIVEREGIONCHANGED).
 // Exits 1 when the program's window is not there.
 #include <windows.h>
@@ -192,6 +197,74 @@ void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
     std::fflush(heard);
 }
 
+// UI Automation's client functions, looked up: the headers have no
+// declaration of them.
+struct UiaClient {
+    using Node = void*;
+    using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
+    using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
+    using NodeRelease = BOOL(WINAPI*)(Node);
+    HMODULE library = LoadLibraryW(L"uiautomationcore.dll");
+    NodeFromHandle nodeFromHandle = find<NodeFromHandle>("UiaNodeFromHandle");
+    GetPropertyValue getPropertyValue = find<GetPropertyValue>("UiaGetPropertyValue");
+    NodeRelease nodeRelease = find<NodeRelease>("UiaNodeRelease");
+
+    template <typename Function>
+    Function find(const char* name) const {
+        return library == nullptr ? nullptr
+                                  : reinterpret_cast<Function>(
+                                        reinterpret_cast<void*>(GetProcAddress(library, name)));
+    }
+};
+
+std::string uiaValue(const UiaClient& uia, UiaClient::Node node, int property) {
+    VARIANT value{};
+    if (FAILED(uia.getPropertyValue(node, property, &value))) return "?";
+    std::string text;
+    if (value.vt == VT_BSTR) {
+        text = utf8(std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)));
+    } else if (value.vt == VT_I4) {
+        text = std::to_string(value.lVal);
+    } else {
+        text = "none";
+    }
+    VariantClear(&value);
+    return text;
+}
+
+BOOL CALLBACK printUia(HWND control, LPARAM client) {
+    const auto& uia = *reinterpret_cast<const UiaClient*>(client);
+    const std::wstring kind = vantrigo::probe::classOf(control);
+    if (kind != L"Edit" && kind != L"VantrigoTextLabel") return TRUE;
+    UiaClient::Node node = nullptr;
+    if (FAILED(uia.nodeFromHandle(control, &node)) || node == nullptr) {
+        std::printf("uia %s | no node\n", utf8(kind).c_str());
+        return TRUE;
+    }
+    // Name, ControlType, LiveSetting, AutomationId.
+    std::printf("uia %s | %s | %s | %s | %s\n", utf8(kind).c_str(),
+                uiaValue(uia, node, 30005).c_str(), uiaValue(uia, node, 30003).c_str(),
+                uiaValue(uia, node, 30135).c_str(), uiaValue(uia, node, 30011).c_str());
+    uia.nodeRelease(node);
+    return TRUE;
+}
+
+int printUiaView() {
+    HWND main = programWindow();
+    if (main == nullptr) {
+        std::printf("no window\n");
+        return 1;
+    }
+    const UiaClient uia;
+    if (uia.nodeFromHandle == nullptr || uia.getPropertyValue == nullptr ||
+        uia.nodeRelease == nullptr) {
+        std::printf("no UI Automation client\n");
+        return 1;
+    }
+    EnumChildWindows(main, printUia, reinterpret_cast<LPARAM>(&uia));
+    return 0;
+}
+
 bool exists(const wchar_t* path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
 
 int listen(const std::wstring& folder) {
@@ -237,10 +310,12 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring action = argc > 1 ? argv[1] : L"";
     if (action == L"tree" && argc == 2) {
         status = printTree();
+    } else if (action == L"uia" && argc == 2) {
+        status = printUiaView();
     } else if (action == L"listen" && argc == 3) {
         status = listen(argv[2]);
     } else {
-        std::printf("usage: accessibility_client tree | listen FOLDER\n");
+        std::printf("usage: accessibility_client tree | uia | listen FOLDER\n");
     }
     std::fflush(stdout);
     CoUninitialize();

@@ -553,6 +553,11 @@ group_accessibility() {
     expect "the result line is a status bar named 转换结果" \
         "$(echo "$tree" | grep -F '| 转换结果')" "child statusbar | 转换结果 | "
     expect "the arrow label is static text" "$(echo "$tree" | grep -F '| 转 |')" "child statictext | 转 | "
+    # UI Automation reads the result line from its own provider: a status bar
+    # (50017), a polite live region (1), known by its name in the description.
+    # Wine's UI Automation has no element for the controls without one.
+    expect "UI Automation reads the result line as a polite status bar" \
+        "$(accessibility_client uia | grep -F '| 转换结果')" "uia VantrigoTextLabel | 转换结果 | 50017 | 1 | 标签1"
 
     mkdir -p "$state/listener"
     "$VANTRIGO_WINE_RUN" "$VANTRIGO_ACCESSIBILITY_CLIENT" listen "$(winepath_of "$state/listener")" \
@@ -566,9 +571,12 @@ group_accessibility() {
     expect "each new result is announced: 15, then 255" "$(await 2 heard_count "event liveregion")" 2
     # The reader reads the line when it gets to the event, which may be
     # after the next change.
-    expect "an announcement reads the result line's name and value" \
-        "$(heard | grep -c -F "event liveregion statusbar | 转换结果：255 | 255")" 1
+    heard | grep -q -x -F "event liveregion statusbar | 转换结果：255 | 255" &&
+        pass "an announcement reads the result line's name and value" ||
+        fail "no announcement reads the result line's name and value: $(heard | grep liveregion)"
     expect "the focus stays in the input box" "$(focus)" "control $(id_of_class Edit)"
+    expect "UI Automation reads the result in the line's name" \
+        "$(accessibility_client uia | grep -F '| 转换结果' | cut -d'|' -f2)" " 转换结果：255 "
     keys Home
     type_text 0
     expect "the input is 0ff" "$(input_text)" 0ff
