@@ -13,7 +13,7 @@ VANTRIGO_BUILD_PACKAGES=(
 # Running the window and its tests on a real X server with a real sound stack.
 VANTRIGO_TEST_PACKAGES=(
     xvfb openbox xdotool xclip x11-utils alsa-utils
-    clang libclang-rt-14-dev valgrind
+    clang libclang-rt-dev valgrind
     desktop-file-utils appstream weston qt6-wayland
     clang-format python3 man-db
     orca at-spi2-core dbus-daemon libglib2.0-bin
@@ -27,6 +27,12 @@ VANTRIGO_WINDOWS_PACKAGES=(
     cmake make g++-mingw-w64-x86-64-posix googletest nsis
     wine wine64 fonts-wine fonts-arphic-uming
     xvfb openbox xdotool xclip x11-utils procps
+)
+
+# Making the Debian package and checking it as a user meets it
+# (scripts/check-package).
+VANTRIGO_PACKAGE_CHECK_PACKAGES=(
+    xvfb openbox xdotool x11-utils desktop-file-utils lintian
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo
