@@ -43,9 +43,11 @@ packaging_appstream_validate() {
     output=$(appstreamcli "$1" --no-net --strict "$2" 2>&1) || status=$?
     echo "$output"
     [ "$status" -ne 0 ] || return 0
-    # Issues are listed as "E: ", "W: " or "I: " (and "P: " when pedantic).
-    grep -E '^[EWI]: ' <<<"$output" | grep -qvE '^W: [^ ]+: url-homepage-missing$' && return 1
-    grep -qE '^W: [^ ]+: url-homepage-missing$' <<<"$output"
+    # Issues are listed as "E: ", "W: " or "I: " ("P: " when pedantic),
+    # indented under the file's name by validate-tree.
+    local homepage='^ *W: [^ ]+: url-homepage-missing$'
+    grep -E '^ *[EWI]: ' <<<"$output" | grep -qvE "$homepage" && return 1
+    grep -qE "$homepage" <<<"$output"
 }
 
 packaging_fail() {
