@@ -45,8 +45,8 @@ private:
 };
 
 // The notification that announces each new result (ResultLine), named by the
-// result alone; inside a status bar, Orca speaks it without saying
-// "notification" first.
+// result alone; inside a status bar, Orca 43 speaks it without saying
+// "notification" first (Orca 48 says it first whatever holds the notification).
 class ResultAnnouncerAccessible final : public QAccessibleWidget {
 public:
     ResultAnnouncerAccessible(QWidget* announcer, const ResultLine& line)
