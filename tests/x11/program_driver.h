@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string_view>
@@ -75,6 +76,29 @@ inline QRect controlArea(std::string_view name) {
     return {};
 }
 
+// Applies changes to an environment: NAME=value sets a variable, NAME=
+// removes it.
+inline void changeEnvironment(QProcessEnvironment& environment, const QStringList& changes) {
+    for (const QString& entry : changes) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QString value = entry.section(QLatin1Char('='), 1);
+        if (value.isEmpty()) {
+            environment.remove(name);
+        } else {
+            environment.insert(name, value);
+        }
+    }
+}
+
+// How the program is started, beyond what every start has.
+struct Launch {
+    QStringList arguments;
+    // NAME=value sets a variable, NAME= removes it.
+    QStringList environment;
+    // Started with standard error closed, as `vantrigo 2>&-` does.
+    bool standardErrorClosed = false;
+};
+
 class ProgramUnderTest {
 public:
     // `asoundrc` is the text of HOME/.asoundrc; "@HOME@" stands for HOME.
@@ -101,15 +125,19 @@ public:
     QString home() const { return home_.path(); }
 
     // Starts the program and waits for its window. False if it does not come.
-    bool start() {
+    bool start(const Launch& launch = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                            home_.filePath(QStringLiteral("runtime")));
+        changeEnvironment(environment, launch.environment);
         process_.setProcessEnvironment(environment);
         process_.setStandardOutputFile(home_.filePath(QStringLiteral("stdout")));
         process_.setStandardErrorFile(home_.filePath(QStringLiteral("stderr")));
-        process_.start(QStringLiteral(VANTRIGO_PROGRAM), {});
+        if (launch.standardErrorClosed) {
+            process_.setChildProcessModifier([] { ::close(STDERR_FILENO); });
+        }
+        process_.start(QStringLiteral(VANTRIGO_PROGRAM), launch.arguments);
         if (!process_.waitForStarted(kProgramPatienceMs)) return false;
         window_ = runHelper(QStringLiteral("timeout"),
                             {QString::number(kProgramPatienceMs / 1000), QStringLiteral("xdotool"),
