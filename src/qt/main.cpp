@@ -102,8 +102,14 @@ int main(int argc, char** argv) {
 
     // Before the window exists: it names the desktop entry the window belongs to.
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTRIGO_APP_ID));
+    // The program takes no command line: Qt sees its name alone, so that
+    // Qt's own options (-reverse, -platform, -qwindowtitle, ...) do nothing.
+    // Qt's environment variables still apply.
+    int qtArgc = 1;
+    char programName[] = "vantrigo";
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
     qtMessageHandler = qInstallMessageHandler(endOnFatalStartupMessage);
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(qtMessageHandler);
 
     std::unique_ptr<qt::ConverterWindow> window;
