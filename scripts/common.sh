@@ -16,7 +16,7 @@ VANTRIGO_TEST_PACKAGES=(
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream weston qt6-wayland
     clang-format python3 man-db
-    orca at-spi2-core dbus-daemon libglib2.0-bin
+    orca at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
 )
 
 # Cross-building for Windows, its installer (NSIS, with pictures python3

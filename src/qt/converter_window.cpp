@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "qt/input_box.h"
+#include "qt/input_box_accessible.h"
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
 #include "qt/window_looks.h"
@@ -56,6 +57,7 @@ private:
 // named by its title.
 QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     if (auto* line = qobject_cast<ResultLine*>(object)) return new ResultLineAccessible(line);
+    if (auto* box = qobject_cast<InputBox*>(object)) return new InputBoxAccessible(box);
     if (auto* line = qobject_cast<ResultLine*>(object->parent())) {
         if (object == line->announcer()) {
             return new ResultAnnouncerAccessible(line->announcer(), *line);
