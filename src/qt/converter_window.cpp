@@ -103,6 +103,21 @@ void startMove(QWidget& window) {
     if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
 }
 
+// A press, release or double press of another mouse button than the left one
+// over a push button, an option button or the check box. A Win32 button takes
+// none of them; Qt gives any pressed control the focus before the control or
+// a filter on it sees the press, so they stop at the window.
+bool isOtherButtonOnAButton(const QWidget& window, const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonRelease &&
+        event.type() != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    return mouse.button() != Qt::LeftButton &&
+           qobject_cast<const QAbstractButton*>(window.childAt(mouse.position().toPoint())) !=
+               nullptr;
+}
+
 }  // namespace
 
 ConverterWindow::ConverterWindow(WindowServices services)
@@ -212,7 +227,23 @@ void ConverterWindow::setResultText(std::string_view text) {
 
 void ConverterWindow::playClickSound() { services_.playClick(); }
 
+bool ConverterWindow::event(QEvent* event) {
+    // The platform window's mouse events are looked at before Qt delivers
+    // them (isOtherButtonOnAButton).
+    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        if (isOtherButtonOnAButton(*this, *event)) {
+            event->accept();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
         case QEvent::KeyPress: {
             const auto& key = static_cast<const QKeyEvent&>(*event);

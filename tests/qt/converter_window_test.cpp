@@ -1038,6 +1038,45 @@ private slots:
         QCOMPARE(byKey.changes, byMenu.changes);
     }
 
+    // Only the left button presses a push button, an option button or the
+    // check box, as on Windows: a right or middle press, or a double press,
+    // neither clicks it nor gives it the focus, so the next Enter still shows
+    // the about notice. Pressed through the window, as the platform delivers
+    // a press (QTest's presses on a widget skip the window).
+    void onlyTheLeftButtonPressesButtons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("button");
+        for (const char* name : {"按钮1", "按钮2", "单选框4", "选择框1"}) {
+            QTest::addRow("%s, right button", name)
+                << QString::fromUtf8(name) << int(Qt::RightButton);
+            QTest::addRow("%s, middle button", name)
+                << QString::fromUtf8(name) << int(Qt::MiddleButton);
+        }
+    }
+    void onlyTheLeftButtonPressesButtons() {
+        QFETCH(QString, name);
+        QFETCH(int, button);
+        auto* control = window->findChild<QAbstractButton*>(name);
+        QVERIFY(control != nullptr);
+        QWindow* handle = window->windowHandle();
+        const QPoint at = control->mapTo(window.get(), control->rect().center());
+        QTest::mouseClick(handle, Qt::MouseButton(button), {}, at);
+        QTest::mouseDClick(handle, Qt::MouseButton(button), {}, at);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QCOMPARE(recorder.instructions + recorder.abouts + recorder.clicks, 0);
+        QVERIFY(modeButton(ConversionMode::HexToDec)->isChecked());
+        QVERIFY(!autoCopy()->isChecked());
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(recorder.abouts, 1);
+        QCOMPARE(recorder.instructions, 0);
+
+        // The left button presses it.
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        QCOMPARE(QApplication::focusWidget(), control);
+        QVERIFY(control->isCheckable() ? control->isChecked()
+                                       : recorder.instructions + recorder.abouts == 2);
+    }
+
     void keysMoveNoFocusAndCheckNothing() {
         QRadioButton* hexToOct = modeButton(ConversionMode::HexToOct);
         QTest::mouseClick(hexToOct, Qt::LeftButton);

@@ -43,15 +43,21 @@ inline void xdotool(const QStringList& arguments) {
     runHelper(QStringLiteral("xdotool"), arguments);
 }
 
+// The X id of the first visible window whose whole title matches the
+// extended regular expression, once one is there; empty if none comes.
+inline QString waitForWindowNamed(const QString& pattern) {
+    return runHelper(
+               QStringLiteral("timeout"),
+               {QString::number(kProgramPatienceMs / 1000), QStringLiteral("xdotool"),
+                QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--name"), QLatin1Char('^') + pattern + QLatin1Char('$')})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
 // The X id of the first visible window whose title is exactly `title`, once
 // one is there; empty if none comes.
 inline QString waitForWindowTitled(const QString& title) {
-    return runHelper(QStringLiteral("timeout"),
-                     {QString::number(kProgramPatienceMs / 1000), QStringLiteral("xdotool"),
-                      QStringLiteral("search"), QStringLiteral("--sync"),
-                      QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                      QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
-        .section(QLatin1Char('\n'), 0, 0);
+    return waitForWindowNamed(QRegularExpression::escape(title));
 }
 
 // The clipboard's text as another program reads it. An owner that does not
