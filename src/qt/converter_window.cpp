@@ -37,13 +37,13 @@ public:
     }
 };
 
-// The notification that announces each new result (ResultLine), named by the
-// result alone; inside a status bar, Orca speaks it without saying
-// "notification" first.
-class ResultAnnouncerAccessible final : public QAccessibleWidget {
+// What announces each new result (ResultLine): a notification without a
+// name, and the label inside it named by the result alone. Inside a status
+// bar, Orca speaks it without saying "notification" first.
+class ResultAnnouncementAccessible final : public QAccessibleWidget {
 public:
-    ResultAnnouncerAccessible(QWidget* announcer, const ResultLine& line)
-        : QAccessibleWidget(announcer, QAccessible::Notification), line_(line) {}
+    ResultAnnouncementAccessible(QWidget* announcement, const ResultLine& line)
+        : QAccessibleWidget(announcement, QAccessible::StaticText), line_(line) {}
 
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Name ? line_.text() : QAccessibleWidget::text(which);
@@ -60,7 +60,14 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     if (auto* box = qobject_cast<InputBox*>(object)) return new InputBoxAccessible(box);
     if (auto* line = qobject_cast<ResultLine*>(object->parent())) {
         if (object == line->announcer()) {
-            return new ResultAnnouncerAccessible(line->announcer(), *line);
+            return new QAccessibleWidget(line->announcer(), QAccessible::Notification);
+        }
+    }
+    if (object->parent() != nullptr) {
+        if (auto* line = qobject_cast<ResultLine*>(object->parent()->parent())) {
+            if (object == line->announcement()) {
+                return new ResultAnnouncementAccessible(line->announcement(), *line);
+            }
         }
     }
     if (auto* window = qobject_cast<ConverterWindow*>(object)) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs COMMAND on a throw-away desktop with a screen reader listening: Xvfb on
 # a free display, a private D-Bus session bus, the AT-SPI bus, openbox, and
-# Orca writing its debug log (whose "SPEECH OUTPUT:" lines are what it says).
+# Orca writing its debug log (whose "SPEECH OUTPUT:" lines are what it says
+# and "BRAILLE LINE:" lines what it shows on a braille display).
 #
 #   with_screen_reader.sh [-n] [-o ORCA_DEBUG_FILE] [-w WORKDIR] -- COMMAND [ARG...]
 #
@@ -205,16 +206,17 @@ wait_for 15 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "win
 #    an empty folder instead, the wait below gives up: write a settings file
 #    (user-settings.conf) into the folder first. Orca runs orca-customizations.py from that folder as it
 #    starts: it makes the debug log line-buffered (Orca never flushes it), and
-#    turns braille and the speech server off. Orca writes "SPEECH OUTPUT:"
-#    lines before it hands the text to a speech server, so the log is the same
-#    with or without one.
+#    turns the speech server off. Orca writes "SPEECH OUTPUT:" lines before it
+#    hands the text to a speech server, so the log is the same with or
+#    without one. Braille stays on: with no BrlTTY to reach, Orca logs each
+#    line it would show ("BRAILLE LINE:") and shows it nowhere.
 if [ -z "$no_reader" ]; then
     cat >"$workdir/orca-prefs/orca-customizations.py" <<'EOF'
 import orca.debug
 if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 import orca.settings
-orca.settings.enableBraille = False
+orca.settings.enableBraille = True
 orca.settings.speechServerFactory = None
 orca.settings.speechFactoryModules = []
 EOF
