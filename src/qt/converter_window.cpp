@@ -39,7 +39,8 @@ public:
 
 // What announces each new result (ResultLine): a notification without a
 // name, and the label inside it named by the result alone. Inside a status
-// bar, Orca speaks it without saying "notification" first.
+// bar, Orca 43 speaks it without saying "notification" first (Orca 48 says it
+// first whatever holds the notification).
 class ResultAnnouncementAccessible final : public QAccessibleWidget {
 public:
     ResultAnnouncementAccessible(QWidget* announcement, const ResultLine& line)

@@ -283,6 +283,18 @@ private slots:
         }
         QCOMPARE(announcedResults(), announced);
         QCOMPARE(QApplication::focusWidget(), input());
+        // Right before each, the label's new name is told: a reader that
+        // keeps names (Orca 48 does) would read the previous result.
+        for (std::size_t i = 0; i < announcements.size(); ++i) {
+            const Announcement& shown = announcements[i];
+            if (shown.object != result()->announcer() || shown.type != QAccessible::ObjectShow) {
+                continue;
+            }
+            QVERIFY(i > 0);
+            QCOMPARE(announcements[i - 1].type, QAccessible::NameChanged);
+            QCOMPARE(announcements[i - 1].object, result()->announcement());
+            QCOMPARE(announcements[i - 1].name, shown.childNames.join(QLatin1Char('|')));
+        }
     }
 
     // The paste's own result, -1, is announced unless the guard's tick comes
