@@ -106,40 +106,39 @@ def run(pid):
              lambda: editable.setTextContents("12345678901") and text.getText(0, -1) == "1234567890")
     check("a text beyond the limit is cut to it", "1234567890", "499602D2")
 
-    editable.setTextContents("5")
-    check("set to 5", "5", "5")
-    editable.setTextContents("77")
-    check("77 in place of 5", "77", "4D")
-    editable.setTextContents("12")
-    editable.insertText(2, "34567890123", 11)
-    check("an insertion keeps what fits", "1234567890", "499602D2")
-    editable.deleteText(0, 2)
-    check("a deletion", "34567890", "20F76D2")
-    editable.setTextContents("１２３４５６")
-    check("full-width digits count two bytes each", "１２３４５", "3039")
-    editable.setTextContents("12\n34")
-    check("the first line only", "12", "C")
-    editable.setTextContents("1a")
-    check("unfiltered, as a paste", "1a", "1")
-    editable.setTextContents("123456789")
-    editable.insertText(9, "１", 1)
-    check("a character that does not fit whole stays out", "123456789", "75BCD15")
-
     # xclip takes the clipboard from its background child, a moment after it
     # returns: wait until another client reads it.
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"99", check=True)
     wait_for("99 on the clipboard",
              lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"],
                                     capture_output=True).stdout == b"99")
-    editable.setTextContents("12345678")
-    editable.pasteText(8)
-    check("a paste from the clipboard", "1234567899", "499602DB")
-    editable.cutText(0, 8)
-    check("a cut", "99", "63")
-    editable.insertText(2, "１", 1)
-    check("an insertion of a whole character", "99１", "3DF")
-    editable.deleteText(0, 3)
-    check("everything deleted", "", "0")
+
+    # What is checked, the writes (EditableText's methods and their
+    # arguments), then what the box and the result line hold.
+    steps = [
+        ("set to 5", [("setTextContents", "5")], "5", "5"),
+        ("77 in place of 5", [("setTextContents", "77")], "77", "4D"),
+        ("an insertion keeps what fits",
+         [("setTextContents", "12"), ("insertText", 2, "34567890123", 11)],
+         "1234567890", "499602D2"),
+        ("a deletion", [("deleteText", 0, 2)], "34567890", "20F76D2"),
+        ("full-width digits count two bytes each", [("setTextContents", "１２３４５６")],
+         "１２３４５", "3039"),
+        ("the first line only", [("setTextContents", "12\n34")], "12", "C"),
+        ("unfiltered, as a paste", [("setTextContents", "1a")], "1a", "1"),
+        ("a character that does not fit whole stays out",
+         [("setTextContents", "123456789"), ("insertText", 9, "１", 1)], "123456789", "75BCD15"),
+        ("a paste from the clipboard", [("setTextContents", "12345678"), ("pasteText", 8)],
+         "1234567899", "499602DB"),
+        ("a cut", [("cutText", 0, 8)], "99", "63"),
+        ("an insertion of a whole character", [("insertText", 2, "１", 1)], "99１", "3DF"),
+        ("everything deleted", [("deleteText", 0, 3)], "", "0"),
+    ]
+    for label, writes, expected_text, expected_result in steps:
+        for method, *arguments in writes:
+            getattr(editable, method)(*arguments)
+        check(label, expected_text, expected_result)
+
 
 if __name__ == "__main__":
     main()
