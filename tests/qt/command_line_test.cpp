@@ -4,17 +4,13 @@
 // on the X server with a window manager and compares what its window shows
 // with the window started without arguments.
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
-
 #include "program_driver.h"
 #include "window/window_description.h"
+#include "window_grab.h"
 
 using namespace vantrigo;
 using testing::Launch;
@@ -23,11 +19,7 @@ using testing::runHelper;
 
 namespace {
 
-QImage grab(const ProgramUnderTest& program) {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(program.window().toULongLong(nullptr, 0))
-        .toImage();
-}
+QImage grab(const ProgramUnderTest& program) { return testing::grabWindow(program.window()); }
 
 QString title(const ProgramUnderTest& program) {
     return runHelper(QStringLiteral("xdotool"),
@@ -59,15 +51,14 @@ private slots:
         QVERIFY(files.isValid());
         ProgramUnderTest program(QStringLiteral("pcm.!default { type null }\n"));
         QVERIFY2(program.start(), "the program's window did not appear");
-        // Drawn once two grabs a moment apart agree and the background shows.
-        const QColor background(window::kBackground.red, window::kBackground.green,
-                                window::kBackground.blue);
+        // Drawn once the background shows and two grabs a moment apart agree.
+        QVERIFY(testing::waitUntilDrawn(program.window()));
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const QImage first = grab(program);
                 QTest::qWait(200);
                 plain = grab(program);
-                return !plain.isNull() && plain == first && plain.pixelColor(2, 2) == background;
+                return !plain.isNull() && plain == first;
             },
             testing::kProgramPatienceMs));
         QCOMPARE(title(program),
