@@ -17,7 +17,7 @@ VANTRIGO_TEST_PACKAGES=(
     clang libclang-rt-dev valgrind
     desktop-file-utils weston qt6-wayland
     clang-format python3 man-db
-    orca at-spi2-core dbus-daemon libglib2.0-bin
+    orca at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
 )
 
 # Cross-building for Windows, its installer (NSIS, with pictures python3

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "qt/input_box.h"
+#include "qt/input_box_accessible.h"
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
 #include "qt/window_looks.h"
@@ -44,13 +45,14 @@ private:
     }
 };
 
-// The notification that announces each new result (ResultLine), named by the
-// result alone; inside a status bar, Orca 43 speaks it without saying
-// "notification" first (Orca 48 says it first whatever holds the notification).
-class ResultAnnouncerAccessible final : public QAccessibleWidget {
+// What announces each new result (ResultLine): a notification without a
+// name, and the label inside it named by the result alone. Inside a status
+// bar, Orca 43 speaks it without saying "notification" first (Orca 48 says it
+// first whatever holds the notification).
+class ResultAnnouncementAccessible final : public QAccessibleWidget {
 public:
-    ResultAnnouncerAccessible(QWidget* announcer, const ResultLine& line)
-        : QAccessibleWidget(announcer, QAccessible::Notification), line_(line) {}
+    ResultAnnouncementAccessible(QWidget* announcement, const ResultLine& line)
+        : QAccessibleWidget(announcement, QAccessible::StaticText), line_(line) {}
 
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Name ? line_.text() : QAccessibleWidget::text(which);
@@ -64,9 +66,17 @@ private:
 // named by its title.
 QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     if (auto* line = qobject_cast<ResultLine*>(object)) return new ResultLineAccessible(line);
+    if (auto* box = qobject_cast<InputBox*>(object)) return new InputBoxAccessible(box);
     if (auto* line = qobject_cast<ResultLine*>(object->parent())) {
         if (object == line->announcer()) {
-            return new ResultAnnouncerAccessible(line->announcer(), *line);
+            return new QAccessibleWidget(line->announcer(), QAccessible::Notification);
+        }
+    }
+    if (object->parent() != nullptr) {
+        if (auto* line = qobject_cast<ResultLine*>(object->parent()->parent())) {
+            if (object == line->announcement()) {
+                return new ResultAnnouncementAccessible(line->announcement(), *line);
+            }
         }
     }
     if (auto* window = qobject_cast<ConverterWindow*>(object)) {
@@ -107,6 +117,21 @@ window::HeldModifiers heldModifiers(const QKeyEvent& event) {
 
 void startMove(QWidget& window) {
     if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
+}
+
+// A press, release or double press of another mouse button than the left one
+// over a push button, an option button or the check box. A Win32 button takes
+// none of them; Qt gives any pressed control the focus before the control or
+// a filter on it sees the press, so they stop at the window.
+bool isOtherButtonOnAButton(const QWidget& window, const QEvent& event) {
+    if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonRelease &&
+        event.type() != QEvent::MouseButtonDblClick) {
+        return false;
+    }
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    return mouse.button() != Qt::LeftButton &&
+           qobject_cast<const QAbstractButton*>(window.childAt(mouse.position().toPoint())) !=
+               nullptr;
 }
 
 }  // namespace
@@ -218,7 +243,23 @@ void ConverterWindow::setResultText(std::string_view text) {
 
 void ConverterWindow::playClickSound() { services_.playClick(); }
 
+bool ConverterWindow::event(QEvent* event) {
+    // The platform window's mouse events are looked at before Qt delivers
+    // them (isOtherButtonOnAButton).
+    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr) {
+        windowHandle()->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        if (isOtherButtonOnAButton(*this, *event)) {
+            event->accept();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     switch (event->type()) {
         case QEvent::KeyPress: {
             const auto& key = static_cast<const QKeyEvent&>(*event);

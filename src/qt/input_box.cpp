@@ -9,12 +9,15 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "converter/input_guards.h"
+#include "qt/text_codec.h"
 #include "qt/window_looks.h"
 
 namespace vantrigo::qt {
@@ -83,6 +86,63 @@ QString firstLine(const QString& text) {
     return end < 0 ? text : text.left(end);
 }
 
+// A text's length as the converter counts it: its GBK bytes.
+int gbkLength(QStringView text) { return int(toGbk(text.toString()).size()); }
+
+// The longest start of text, in whole characters, whose GBK bytes fit in room.
+QString fitToBytes(const QString& text, int room) {
+    qsizetype end = 0;
+    for (int used = 0; end < text.size();) {
+        const qsizetype next =
+            end + (text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1);
+        const QStringView character = QStringView(text).sliced(end, next - end);
+        used += character.at(0).unicode() < 0x80 ? 1 : gbkLength(character);
+        if (used > room) break;
+        end = next;
+    }
+    return text.left(end);
+}
+
+// The commands of QLineEdit's context menu, known by their object names
+// (Qt 6.5 on) or by their texts (Qt 6.4, Debian 12, names none).
+struct MenuCommand {
+    const char* objectName;
+    const char* text;  // as QLineEdit translates it
+    QKeySequence::StandardKey keys;
+};
+constexpr std::array<MenuCommand, 7> kMenuCommands{{
+    {"edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo},
+    {"edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo},
+    {"edit-cut", QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), QKeySequence::Cut},
+    {"edit-copy", QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy},
+    {"edit-paste", QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), QKeySequence::Paste},
+    {"edit-delete", QT_TRANSLATE_NOOP("QLineEdit", "Delete"), QKeySequence::Delete},
+    {"select-all", QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll},
+}};
+
+const MenuCommand* menuCommandOf(const QAction& action) {
+    const QString label = action.text().section(QLatin1Char('\t'), 0, 0);
+    for (const MenuCommand& command : kMenuCommands) {
+        if (action.objectName() == QLatin1String(command.objectName) ||
+            label == QLineEdit::tr(command.text)) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+// The first of the command's keys that types no character: the box hands
+// those to QLineEdit, which acts on them; one that types a character goes to
+// the filter, which refuses every control character.
+QString workingKey(QKeySequence::StandardKey keys) {
+    for (const QKeySequence& sequence : QKeySequence::keyBindings(keys)) {
+        if (sequence.count() != 1) continue;
+        const QKeyEvent press(QEvent::KeyPress, sequence[0].key(), sequence[0].keyboardModifiers());
+        if (typedCodes(press).isEmpty()) return sequence.toString(QKeySequence::NativeText);
+    }
+    return {};
+}
+
 }  // namespace
 
 InputBox::InputBox(QWidget* parent) : QLineEdit(parent) {
@@ -90,6 +150,8 @@ InputBox::InputBox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(kDefaultLengthLimit);
     setAcceptDrops(false);
     hideSelectionWhileInactive();
+    // A selection a composition stood over means nothing in another text.
+    connect(this, &QLineEdit::textChanged, this, [this] { composedOver_.reset(); });
 }
 
 void InputBox::hideSelectionWhileInactive() {
@@ -115,19 +177,15 @@ void InputBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) hideSelectionWhileInactive();
 }
 
-int InputBox::room() const {
-    const auto kept = text().size() - selectedText().size();
-    return std::max(0, lengthLimit_ - int(kept));
+QString InputBox::keptBesideSelection() const {
+    return QString(text()).remove(selectionStart(), selectedText().size());
 }
 
-QString InputBox::cutToRoom(QString text) const {
-    qsizetype fit = std::min<qsizetype>(text.size(), room());
-    if (fit > 0 && fit < text.size() && text.at(fit - 1).isHighSurrogate()) --fit;
-    text.truncate(fit);
-    return text;
+QString InputBox::cutToRoom(const QString& text, const QString& kept) const {
+    return fitToBytes(text, std::max(0, lengthLimit_ - gbkLength(kept)));
 }
 
-QString InputBox::admitted(const QList<uint>& codes) const {
+QString InputBox::admitted(const QList<uint>& codes, const QString& kept) const {
     QString typed;
     for (uint code : codes) {
         if (filter_ && !filter_(std::int32_t(code))) continue;
@@ -135,12 +193,45 @@ QString InputBox::admitted(const QList<uint>& codes) const {
         const auto character = char32_t(code);
         typed += QString::fromUcs4(&character, 1);
     }
-    return cutToRoom(typed);
+    return cutToRoom(typed, kept);
 }
 
 void InputBox::pasteText(const QString& text) {
-    const QString fits = cutToRoom(firstLine(text));
+    const QString fits = cutToRoom(firstLine(text), keptBesideSelection());
     if (!fits.isEmpty()) insert(fits);
+}
+
+void InputBox::replaceAsPaste(int start, int end, const QString& text) {
+    if (start < 0 || end < start || end > this->text().size()) return;
+    if (text.isEmpty()) {
+        if (start == end) return;
+        setSelection(start, end - start);
+        del();
+        return;
+    }
+    if (start == end) {
+        setCursorPosition(start);
+    } else {
+        setSelection(start, end - start);
+    }
+    pasteText(text);
+}
+
+QRect InputBox::characterRect(int offset) const {
+    const QString shown = displayText();
+    if (offset < 0 || offset >= shown.size()) return {};
+    QTextLayout layout(shown, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    // The caret's place says where the text is drawn, centred and scrolled;
+    // the layout, how far the character is from it.
+    const QRect caret = cursorRect();
+    const qreal left =
+        caret.center().x() + line.cursorToX(offset) - line.cursorToX(cursorPosition());
+    const qreal right =
+        left + line.cursorToX(layout.nextCursorPosition(offset)) - line.cursorToX(offset);
+    return QRectF(left, caret.top(), right - left, line.height()).toAlignedRect();
 }
 
 void InputBox::keyPressEvent(QKeyEvent* event) {
@@ -172,7 +263,7 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
-    const QString typed = admitted(codes);
+    const QString typed = admitted(codes, keptBesideSelection());
     if (!typed.isEmpty()) insert(typed);
 }
 
@@ -189,30 +280,84 @@ void InputBox::editByKey(QKeyEvent* event) {
 }
 
 void InputBox::inputMethodEvent(QInputMethodEvent* event) {
-    if (event->commitString().isEmpty()) {
-        QLineEdit::inputMethodEvent(event);
+    event->accept();
+    const QString& commit = event->commitString();
+    // A commit takes the place of the selection a composition stood over,
+    // unless the input method names characters of its own.
+    int replacementStart = event->replacementStart();
+    int replacementLength = event->replacementLength();
+    if (composedOver_ && !commit.isEmpty() && replacementLength == 0) {
+        replacementStart = composedOver_->start - cursorPosition();
+        replacementLength = composedOver_->length;
+    }
+    // A commit goes in as its characters would be typed; an empty one that
+    // replaces characters is a deletion the input method asks for, which the
+    // filter judges as a Backspace.
+    const QString entered =
+        admitted(commit.toUcs4(), keptBeside(replacementStart, replacementLength));
+    const bool changes = commit.isEmpty()
+                             ? replacementLength > 0 && (!filter_ || filter_(kBackspace))
+                             : !entered.isEmpty();
+    if (!changes) {
+        showComposition(*event);
         return;
     }
-    QInputMethodEvent judged(event->preeditString(), event->attributes());
-    judged.setCommitString(admitted(event->commitString().toUcs4()), event->replacementStart(),
-                           event->replacementLength());
-    QLineEdit::inputMethodEvent(&judged);
-    event->accept();
+    QInputMethodEvent change(event->preeditString(), event->attributes());
+    change.setCommitString(entered, replacementStart, replacementLength);
+    composedOver_.reset();
+    QLineEdit::inputMethodEvent(&change);
+}
+
+QString InputBox::keptBeside(int replacementStart, int replacementLength) const {
+    // As QLineEdit applies a commit: the selection goes, then the characters
+    // from the caret on, when they are all there.
+    QString kept = keptBesideSelection();
+    const int caret =
+        std::max(0, (hasSelectedText() ? selectionStart() : cursorPosition()) + replacementStart);
+    if (replacementLength > 0 && caret + replacementLength <= kept.size()) {
+        kept.remove(caret, replacementLength);
+    }
+    return kept;
+}
+
+void InputBox::showComposition(const QInputMethodEvent& event) {
+    const QString& preedit = event.preeditString();
+    if (!preedit.isEmpty() && hasSelectedText()) {
+        // QLineEdit would delete the selection as the composition starts.
+        composedOver_ = Span{selectionStart(), int(selectedText().size())};
+        deselect();
+    }
+    QInputMethodEvent composition(preedit, event.attributes());
+    QLineEdit::inputMethodEvent(&composition);
+    if (preedit.isEmpty() && composedOver_) {
+        const Span over = *std::exchange(composedOver_, std::nullopt);
+        setSelection(over.start, over.length);
+    }
 }
 
 void InputBox::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The menu's Paste goes through the length limit as well. Its entry is
-    // known by what it calls: Qt 6.4 (Debian 12) names no entry and connects
-    // this one by the slot's name, later versions by the member pointer. Once
-    // the oldest Qt we build with connects by the member pointer, the first
-    // disconnect can go.
+    const QString clipboard = QGuiApplication::clipboard()->text();
     for (QAction* action : menu->actions()) {
-        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
-            disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
-            connect(action, &QAction::triggered, this,
-                    [this] { pasteText(QGuiApplication::clipboard()->text()); });
-        }
+        const MenuCommand* command = menuCommandOf(*action);
+        if (command == nullptr) continue;
+        // Beside each entry, only a key that does the same in the box.
+        const QString key = workingKey(command->keys);
+        QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+        if (!key.isEmpty()) text += QLatin1Char('\t') + key;
+        action->setText(text);
+        if (command->keys != QKeySequence::Paste) continue;
+        // Paste goes through the length limit as well, and is offered only
+        // while some of the clipboard fits. The entry's own connection is
+        // made by the slot's name in Qt 6.4 (Debian 12) and by the member
+        // pointer later; once the oldest Qt we build with connects by the
+        // member pointer, the first disconnect can go.
+        disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+        disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        connect(action, &QAction::triggered, this,
+                [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        action->setEnabled(action->isEnabled() &&
+                           !cutToRoom(firstLine(clipboard), keptBesideSelection()).isEmpty());
     }
     menu->exec(event->globalPos());
 }

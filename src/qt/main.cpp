@@ -1,11 +1,11 @@
 // Start-up: the window is built hidden, shown centred, and the event loop
-// runs until it is closed. No command line, files or settings are read.
+// runs until it is closed. No command line, files or settings are read; with
+// no display to reach, the program says so in one line and ends with status 1.
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,81 +15,39 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "qt/clipboard.h"
 #include "qt/converter_window.h"
+#include "qt/display_platform.h"
 #include "qt/notices.h"
 #include "sound/click_sound.h"
 
 namespace {
 
-// What is written to standard error while Qt connects to the display, by
-// Qt's plugins and by the libraries under them (libwayland prints a line of
-// its own when it finds no runtime folder): kept in a memory file and
-// written out once the connection stands, dropped if it fails, so that a
-// failure says one line only.
-class HeldStandardError {
-public:
-    HeldStandardError() {
-        held_ = ::memfd_create("vantrigo-startup-stderr", MFD_CLOEXEC);
-        saved_ = held_ < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0) end(false);
-    }
-    ~HeldStandardError() { end(true); }
-
-    HeldStandardError(const HeldStandardError&) = delete;
-    HeldStandardError& operator=(const HeldStandardError&) = delete;
-
-    // Standard error as it was, with what was held written to it or dropped.
-    void end(bool writeHeld) {
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(std::exchange(saved_, -1));
+// Descriptors 0 to 2 that were closed when the program was started
+// (`vantrigo 2>&-`) are opened on /dev/null, so that the next file or socket
+// opened never becomes standard error, where Qt's and the libraries'
+// messages would land in it.
+void openClosedStandardStreams() {
+    for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != stream) {
+            ::dup2(opened, stream);
+            ::close(opened);
         }
-        if (held_ < 0) return;
-        const int held = std::exchange(held_, -1);
-        char bytes[4096];
-        ssize_t count = 0;
-        for (off_t at = 0; writeHeld && (count = ::pread(held, bytes, sizeof bytes, at)) > 0;
-             at += count) {
-            for (ssize_t written = 0; written < count;) {
-                const ssize_t now =
-                    ::write(STDERR_FILENO, bytes + written, size_t(count - written));
-                if (now < 0 && errno == EINTR) continue;
-                if (now <= 0) break;
-                written += now;
-            }
-        }
-        ::close(held);
     }
+}
 
-private:
-    int held_ = -1;
-    int saved_ = -1;
-};
+// While Qt starts its platform, its messages go out as Qt prints them; one
+// that is fatal (no platform could be started: a setting of the user's to
+// mend, not a crash) ends the program with status 1 where Qt would abort.
+QtMessageHandler qtMessageHandler = nullptr;
 
-std::optional<HeldStandardError> heldStandardError;
-
-// Messages Qt prints while it connects to the display, held as Qt's own so
-// that they reach Qt's handler afterwards as they were. A failure to connect
-// is fatal inside Qt and would abort; it becomes one line and status 1.
-std::vector<std::pair<QtMsgType, QString>> startupMessages;
-QtMessageHandler defaultHandler = nullptr;
-
-void holdStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type != QtFatalMsg) {
-        startupMessages.emplace_back(type, text);
-        return;
-    }
-    if (heldStandardError) heldStandardError->end(false);
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::fprintf(stderr, "vantrigo: cannot connect to a display (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
-                 display ? display : "", wayland ? wayland : "");
-    std::_Exit(1);
+void endOnFatalStartupMessage(QtMsgType type, const QMessageLogContext& context,
+                              const QString& text) {
+    qtMessageHandler(type, context, text);
+    if (type == QtFatalMsg) std::_Exit(1);
 }
 
 // The requests to end that the program honours like a close of its window:
@@ -131,18 +89,29 @@ void closeOnEndSignals(QWidget& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    openClosedStandardStreams();
+    namespace qt = vantrigo::qt;
+    // Decided before Qt connects: with no display to reach, one line says so.
+    const qt::DisplayEnvironment displays = qt::DisplayEnvironment::ofThisProcess();
+    const qt::PlatformChoice platform = qt::choosePlatform(displays);
+    if (!platform.reachable) {
+        std::fprintf(stderr, "%s\n", qt::unreachableDisplayMessage(displays).c_str());
+        return 1;
+    }
+    if (!platform.platform.empty()) qputenv("QT_QPA_PLATFORM", platform.platform.c_str());
+
     // Before the window exists: it names the desktop entry the window belongs to.
     QGuiApplication::setDesktopFileName(QStringLiteral(VANTRIGO_APP_ID));
-    heldStandardError.emplace();
-    defaultHandler = qInstallMessageHandler(holdStartupMessage);
-    QApplication app(argc, argv);
-    heldStandardError.reset();
-    qInstallMessageHandler(defaultHandler);
-    for (const auto& [type, text] : std::exchange(startupMessages, {})) {
-        defaultHandler(type, QMessageLogContext(), text);
-    }
+    // The program takes no command line: Qt sees its name alone, so that
+    // Qt's own options (-reverse, -platform, -qwindowtitle, ...) do nothing.
+    // Qt's environment variables still apply.
+    int qtArgc = 1;
+    char programName[] = "vantrigo";
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
+    qtMessageHandler = qInstallMessageHandler(endOnFatalStartupMessage);
+    QApplication app(qtArgc, qtArgv);
+    qInstallMessageHandler(qtMessageHandler);
 
-    namespace qt = vantrigo::qt;
     std::unique_ptr<qt::ConverterWindow> window;
     try {
         window = std::make_unique<qt::ConverterWindow>(qt::WindowServices{

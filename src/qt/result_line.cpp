@@ -4,14 +4,18 @@
 
 namespace vantrigo::qt {
 
-ResultLine::ResultLine(QWidget* parent) : QLabel(parent), announcer_(new QWidget(this)) {
+ResultLine::ResultLine(QWidget* parent)
+    : QLabel(parent), announcer_(new QWidget(this)), announcement_(new QWidget(announcer_)) {
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
-    // Over the whole line, so that it is "showing", but it draws nothing and
-    // takes no press: the line looks and behaves as without it.
+    // Over the whole line, so that they are "showing", but they draw nothing
+    // and take no press: the line looks and behaves as without them.
     announcer_->setObjectName(QStringLiteral("resultAnnouncer"));
-    announcer_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    announcer_->setFocusPolicy(Qt::NoFocus);
+    announcement_->setObjectName(QStringLiteral("resultAnnouncement"));
+    for (QWidget* part : {announcer_, announcement_}) {
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        part->setFocusPolicy(Qt::NoFocus);
+    }
 }
 
 void ResultLine::showResult(const QString& text) {
@@ -28,10 +32,10 @@ void ResultLine::announce() {
     announcePending_ = false;
     if (text().isEmpty() || text() == shownBefore_ || !window()->isActiveWindow()) return;
     // The reader fetches the result when it gets to the event, so a burst of
-    // changes is spoken once, with the latest one. The notification's name is
-    // the result, so it has changed too: readers that keep names (Orca 48
-    // does) learn the new one before the notification shows.
-    QAccessibleEvent renamed(announcer_, QAccessible::NameChanged);
+    // changes is spoken once, with the latest one. The label's name is the
+    // result, so it has changed too: readers that keep names (Orca 48 does)
+    // learn the new one before the notification shows.
+    QAccessibleEvent renamed(announcement_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
@@ -40,6 +44,7 @@ void ResultLine::announce() {
 void ResultLine::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     announcer_->setGeometry(rect());
+    announcement_->setGeometry(rect());
 }
 
 }  // namespace vantrigo::qt

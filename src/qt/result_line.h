@@ -3,9 +3,13 @@
 //
 // Screen readers learn of a new result through a child of the line that
 // draws nothing: a notification which "appears" with each new result, inside
-// the line, which is a status bar to them. Orca speaks that right after the
-// echo of the key, while the focus stays where it is: as just the result
-// ("255") up to Orca 43, as "notification 255" in Orca 48.
+// the line, which is a status bar to them, holding one label named by the
+// result. Orca reads a notification by its name and the labels inside it: it
+// speaks the result right after the echo of the key (as just "255" up to Orca
+// 43, as "notification 255" in Orca 48), shows it on the braille line and
+// keeps it in its list of notifications, while the focus stays where it is.
+// The notification itself has no name: Orca leaves out a label whose name the
+// notification's already holds.
 #pragma once
 
 #include <QLabel>
@@ -26,9 +30,10 @@ public:
     // nothing.
     void showResult(const QString& text);
 
-    // What assistive technology is told of: a notification named by the
-    // result.
+    // What assistive technology is told of: a notification holding the
+    // label that carries the result.
     QWidget* announcer() const { return announcer_; }
+    QWidget* announcement() const { return announcement_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +42,7 @@ private:
     void announce();
 
     QWidget* announcer_;
+    QWidget* announcement_;
     bool announcePending_ = false;
     QString shownBefore_;  // the result before the changes yet to announce
 };

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# What a blind user hears: the real program under Orca, driven with xdotool
-# as a user would drive it. Runs inside with_screen_reader.sh:
+# What a blind user hears and reads: the real program under Orca, driven with
+# xdotool as a user would drive it. Runs inside with_screen_reader.sh:
 #
 #   with_screen_reader.sh -- speaks_results.sh PROGRAM
 #
 # Each step waits for what Orca must say and then checks everything it said
-# since the step began, from the "SPEECH OUTPUT:" lines of its debug log.
+# since the step began, from the "SPEECH OUTPUT:" lines of its debug log, and
+# that its braille line showed the new result ("BRAILLE LINE:"), never an
+# empty line in its place. Orca keeps what it shows for an announcement in
+# its list of notifications, so the braille line is also what that list
+# gets.
 set -euo pipefail
 program=${1:?usage: speaks_results.sh PROGRAM}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,6 +36,32 @@ wait_said() {
         sleep 0.05
     done
     return 1
+}
+
+# The lines Orca put on the braille display after MARK, one per line.
+braille_since() {
+    awk -v from="$1" 'NR > from && sub(/^.* - BRAILLE LINE:  \047/, "") { sub(/\047$/, ""); print }' "$log"
+}
+
+# Waits until Orca has shown exactly LINE on the braille display after MARK.
+wait_braille() {
+    local from=$1 line=$2 tries
+    for ((tries = 0; tries < 20 * 20; tries++)); do
+        braille_since "$from" | grep -Fqx -- "$line" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Checks that the braille display showed RESULT after MARK and was never
+# blanked.
+check_braille() {
+    local name=$1 from=$2 result=$3
+    wait_braille "$from" "$result" ||
+        fail "$name: Orca's braille line did not show \"$result\" [$(braille_since "$from" | paste -sd '|')]"
+    if braille_since "$from" | grep -qx ''; then
+        fail "$name: Orca blanked its braille line"
+    fi
 }
 
 # Waits until the log has been quiet for a second: Orca has said all it will.
@@ -84,6 +114,7 @@ step() {
     else
         echo "ok: $name: [$(paste -sd '|' <<<"$heard")]"
     fi
+    [ -z "$expected" ] || check_braille "$name" "$from" "$(tail -n 1 <<<"$expected" | sed 's/\.$//')"
 }
 
 # The result line reads "0" for an empty input under HexToDec; each step below
@@ -127,6 +158,7 @@ wait_result "$from" 2147483647. || fail "the guard's replacement was not announc
 settle
 last=$(results_since "$from" | tail -n 1)
 [ "$last" = "2147483647." ] || fail "after the guard Orca last said \"$last\", not 2147483647."
+check_braille "the guard's replacement" "$from" 2147483647
 echo "ok: the guard's replacement: [$(results_since "$from" | paste -sd '|')]"
 
 # The focus never left the input box: a Backspace still edits it.
@@ -148,4 +180,4 @@ trap - EXIT
 [ "$status" -eq 0 ] || { fail "the program ended with status $status"; cat "$HOME/program.log" >&2; }
 
 [ "$failures" -eq 0 ] || { echo "$failures step(s) failed" >&2; exit 1; }
-echo "Orca spoke every result"
+echo "Orca spoke every result and showed it in braille"

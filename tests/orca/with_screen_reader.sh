@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs COMMAND on a throw-away desktop with a screen reader listening: Xvfb on
 # a free display, a private D-Bus session bus, the AT-SPI bus, openbox, and
-# Orca writing its debug log (whose "SPEECH OUTPUT:" lines are what it says).
+# Orca writing its debug log (whose "SPEECH OUTPUT:" lines are what it says
+# and "BRAILLE LINE:" lines what it shows on a braille display).
 #
-#   with_screen_reader.sh [-o ORCA_DEBUG_FILE] [-w WORKDIR] -- COMMAND [ARG...]
+#   with_screen_reader.sh [-n] [-o ORCA_DEBUG_FILE] [-w WORKDIR] -- COMMAND [ARG...]
+#
+# -n starts no screen reader: the desktop and the AT-SPI bus only, for a
+# COMMAND that is an assistive technology itself.
 #
 # COMMAND sees DISPLAY, DBUS_SESSION_BUS_ADDRESS, HOME (with an .asoundrc
 # that sends sound to the null device) and ORCA_DEBUG_FILE. The exit status
@@ -24,8 +28,10 @@ export SCREEN_READER_T0
 
 debug_file=""
 workdir=""
+no_reader=""
 while [ $# -gt 0 ]; do
     case "$1" in
+        -n) no_reader=1; shift ;;
         -o) debug_file=$2; shift 2 ;;
         -w) workdir=$2; shift 2 ;;
         --) shift; break ;;
@@ -33,12 +39,13 @@ while [ $# -gt 0 ]; do
         *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [-o DEBUG_FILE] [-w WORKDIR] -- COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [-n] [-o DEBUG_FILE] [-w WORKDIR] -- COMMAND [ARG...]" >&2; exit 2; }
 
 self=$(readlink -f "$0")
 if [ -z "${ORCA_SCREEN_READER_INNER:-}" ]; then
     export ORCA_SCREEN_READER_INNER=1
     args=()
+    [ -n "$no_reader" ] && args+=(-n)
     [ -n "$debug_file" ] && args+=(-o "$(readlink -f "$debug_file")")
     [ -n "$workdir" ] && args+=(-w "$(readlink -f "$workdir")")
     if [ -z "${SCREEN_READER_NO_NS:-}" ] \
@@ -66,7 +73,9 @@ if [ -z "${ORCA_SCREEN_READER_INNER:-}" ]; then
     flock -w 600 "$lockfd" || { echo "another harness run holds the lock" >&2; exit 90; }
 fi
 
-for tool in Xvfb openbox dbus-daemon xprop xdotool orca gdbus awk; do
+tools=(Xvfb openbox dbus-daemon xprop xdotool gdbus awk)
+[ -n "$no_reader" ] || tools+=(orca)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 91; }
 done
 launcher=/usr/libexec/at-spi-bus-launcher
@@ -197,26 +206,29 @@ wait_for 15 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "win
 #    an empty folder instead, the wait below gives up: write a settings file
 #    (user-settings.conf) into the folder first. Orca runs orca-customizations.py from that folder as it
 #    starts: it makes the debug log line-buffered (Orca never flushes it), and
-#    turns braille and the speech server off. Orca writes "SPEECH OUTPUT:"
-#    lines before it hands the text to a speech server, so the log is the same
-#    with or without one.
-cat >"$workdir/orca-prefs/orca-customizations.py" <<'EOF'
+#    turns the speech server off. Orca writes "SPEECH OUTPUT:" lines before it
+#    hands the text to a speech server, so the log is the same with or
+#    without one. Braille stays on: with no BrlTTY to reach, Orca logs each
+#    line it would show ("BRAILLE LINE:") and shows it nowhere.
+if [ -z "$no_reader" ]; then
+    cat >"$workdir/orca-prefs/orca-customizations.py" <<'EOF'
 import orca.debug
 if orca.debug.debugFile:
     orca.debug.debugFile.reconfigure(line_buffering=True)
 import orca.settings
-orca.settings.enableBraille = False
+orca.settings.enableBraille = True
 orca.settings.speechServerFactory = None
 orca.settings.speechFactoryModules = []
 EOF
-start "$workdir/orca.log" orca --user-prefs "$workdir/orca-prefs" --debug-file "$debug_file"
-# Orca is listening once it enters its event loop, which Orca 43 (Debian 12)
-# logs as "Starting ATSPI registry." and Orca 48 (Debian 13) as "Starting
-# Atspi main event loop".
-wait_for 90 "orca" grep -qE "ORCA: Starting (ATSPI registry|Atspi main event loop)" "$debug_file" || {
-    echo "FAIL: Orca did not start; what it printed:" >&2
-    cat "$workdir/orca.log" >&2
-    exit 96; }
+    start "$workdir/orca.log" orca --user-prefs "$workdir/orca-prefs" --debug-file "$debug_file"
+    # Orca is listening once it enters its event loop, which Orca 43 (Debian 12)
+    # logs as "Starting ATSPI registry." and Orca 48 (Debian 13) as "Starting
+    # Atspi main event loop".
+    wait_for 90 "orca" grep -qE "ORCA: Starting (ATSPI registry|Atspi main event loop)" "$debug_file" || {
+        echo "FAIL: Orca did not start; what it printed:" >&2
+        cat "$workdir/orca.log" >&2
+        exit 96; }
+fi
 
 export ORCA_DEBUG_FILE="$debug_file"
 log "running: $*"

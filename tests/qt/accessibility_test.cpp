@@ -64,6 +64,7 @@ struct Announcement {
     QObject* object;
     QString name;
     QString value;
+    QStringList childNames;  // the names of its source's children
 };
 
 // Every event the window raises while recording, with the name and value of
@@ -72,9 +73,13 @@ std::vector<Announcement> announcements;
 
 void record(QAccessibleEvent* event) {
     QAccessibleInterface* source = event->accessibleInterface();
+    QStringList childNames;
+    for (int i = 0; source != nullptr && i < source->childCount(); ++i) {
+        childNames << source->child(i)->text(QAccessible::Name);
+    }
     announcements.push_back({event->type(), event->object(),
                              source ? source->text(QAccessible::Name) : QString(),
-                             source ? source->text(QAccessible::Value) : QString()});
+                             source ? source->text(QAccessible::Value) : QString(), childNames});
 }
 
 WindowServices silentServices() {
@@ -91,13 +96,13 @@ private:
 
     InputBox* input() { return window->findChild<InputBox*>(QStringLiteral("编辑框1")); }
     ResultLine* result() { return window->findChild<ResultLine*>(QStringLiteral("标签1")); }
-    // The results announced so far: the announcer's name at each time it
-    // appeared to assistive technology.
+    // The results announced so far: what the announcer held each time it
+    // appeared to assistive technology, its one label's name.
     QStringList announcedResults() {
         QStringList results;
         for (const Announcement& each :
              announcementsOf(result()->announcer(), QAccessible::ObjectShow)) {
-            results << each.name;
+            results << each.childNames.join(QLatin1Char('|'));
         }
         return results;
     }
@@ -223,18 +228,41 @@ private slots:
 
     // Screen readers such as Orca speak a notification that appears and drop
     // the name changes of a label: each new result makes the result line's
-    // notification appear, named by the result. Inside the result line, a
-    // status bar, Orca speaks it as the result alone.
+    // notification appear, holding one label named by the result. Orca reads
+    // a notification by its name and then the labels inside it, which it also
+    // puts on the braille line and keeps in its list of notifications; inside
+    // the result line, a status bar, it says no "notification" first. The
+    // notification has no name of its own, since Orca drops a label whose
+    // name the notification's already holds.
     void theAnnouncerIsANotificationInTheResultLine() {
         QAccessibleInterface* announcer = accessible(result()->announcer());
         QVERIFY(announcer != nullptr);
         QCOMPARE(announcer->role(), QAccessible::Notification);
+        QCOMPARE(announcer->text(QAccessible::Name), QString());
         QCOMPARE(announcer->parent()->object(), result());
         QCOMPARE(announcer->parent()->role(), QAccessible::StatusBar);
         QVERIFY(!announcer->state().invisible);
         QCOMPARE(result()->announcer()->geometry(), result()->rect());
         QVERIFY(result()->announcer()->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(result()->announcer()->focusPolicy(), Qt::NoFocus);
+
+        QCOMPARE(announcer->childCount(), 1);
+        QAccessibleInterface* label = announcer->child(0);
+        QCOMPARE(label->role(), QAccessible::StaticText);
+        QCOMPARE(label->parent()->object(), result()->announcer());
+        QVERIFY(label->relations().isEmpty());
+        QCOMPARE(label->childCount(), 0);
+        QCOMPARE(label->text(QAccessible::Name), QString());
+        QTest::keyClicks(input(), QStringLiteral("FF"));
+        QCOMPARE(label->text(QAccessible::Name), QStringLiteral("255"));
+        QVERIFY(announcer->child(0) == label);
+
+        // Nothing of it is drawn or takes a press.
+        auto* labelWidget = qobject_cast<QWidget*>(label->object());
+        QVERIFY(labelWidget != nullptr);
+        QVERIFY(labelWidget->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(labelWidget->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!labelWidget->autoFillBackground());
     }
 
     void eachNewResultIsAnnouncedOnce_data() {
@@ -255,6 +283,18 @@ private slots:
         }
         QCOMPARE(announcedResults(), announced);
         QCOMPARE(QApplication::focusWidget(), input());
+        // Right before each, the label's new name is told: a reader that
+        // keeps names (Orca 48 does) would read the previous result.
+        for (std::size_t i = 0; i < announcements.size(); ++i) {
+            const Announcement& shown = announcements[i];
+            if (shown.object != result()->announcer() || shown.type != QAccessible::ObjectShow) {
+                continue;
+            }
+            QVERIFY(i > 0);
+            QCOMPARE(announcements[i - 1].type, QAccessible::NameChanged);
+            QCOMPARE(announcements[i - 1].object, result()->announcement());
+            QCOMPARE(announcements[i - 1].name, shown.childNames.join(QLatin1Char('|')));
+        }
     }
 
     // The paste's own result, -1, is announced unless the guard's tick comes

@@ -1,5 +1,6 @@
 // The main window on the offscreen platform, with recorders in place of the
 // sound, the clipboard and the notices.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -97,7 +100,19 @@ const QStringList kPressableBoxes = {
 
 }  // namespace
 
+// One event of an input method: its composition (preedit) and what it
+// commits in place of the characters from replacementStart (counted from
+// the caret) on.
+struct ImEvent {
+    QString preedit;
+    QString commit;
+    int replacementStart = 0;
+    int replacementLength = 0;
+};
+using ImEvents = QList<ImEvent>;
+
 Q_DECLARE_METATYPE(ConversionMode)
+Q_DECLARE_METATYPE(ImEvents)
 
 class ConverterWindowTest : public QObject {
     Q_OBJECT
@@ -121,6 +136,23 @@ private:
     void waitForTick() {
         const int ticks = recorder.copyTicks;
         QTRY_VERIFY_WITH_TIMEOUT(recorder.copyTicks > ticks + 1, 5000);
+    }
+
+    // Opens the input box's context menu, as the Menu key does, runs `act`
+    // on it from inside its own loop and closes it if it is still open.
+    void openContextMenu(const std::function<void(QMenu&)>& act) {
+        bool opened = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            opened = true;
+            act(*menu);
+            if (menu->isVisible()) menu->close();
+        });
+        const QPoint at = input()->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, input()->mapToGlobal(at));
+        QApplication::sendEvent(input(), &event);
+        QVERIFY(opened);
     }
 
 private slots:
@@ -452,25 +484,92 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), input());
     }
 
-    void inputMethodCommitsAreJudged_data() {
-        QTest::addColumn<QString>("commit");
-        QTest::addColumn<QString>("entered");
-        QTest::newRow("ASCII digits") << QStringLiteral("12") << QStringLiteral("12");
-        QTest::newRow("full-width digit") << QStringLiteral("１") << QString();
-        QTest::newRow("hanzi") << QStringLiteral("十") << QString();
-        QTest::newRow("mixed") << QStringLiteral("1２3") << QStringLiteral("13");
-        QTest::newRow("composed e acute") << QStringLiteral("é") << QString();
+    // What an input method sends goes through the filter as typed characters
+    // do: a commit with a character the filter refuses leaves that character
+    // out, one with no character left changes nothing at all, its replacement
+    // range included; a composition on its way changes no text, not even a
+    // selection it stands over; a deletion the input method asks for (an
+    // empty commit with a replacement range, IBus's and Fcitx's
+    // delete-surrounding-text) is a Backspace's deletion. Each change is one
+    // change event; the length limit counts what the commit replaces as free.
+    void inputMethodEventsGoThroughTheFilter_data() {
+        QTest::addColumn<ConversionMode>("mode");
+        QTest::addColumn<QString>("before");    // the box's text, the caret at its end
+        QTest::addColumn<QString>("selected");  // the end of it that is selected
+        QTest::addColumn<ImEvents>("events");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<int>("changes");
+        const auto commit = [](const QString& text, int from = 0, int length = 0) {
+            return ImEvent{QString(), text, from, length};
+        };
+        const auto compose = [](const QString& preedit) {
+            return ImEvent{preedit, QString(), 0, 0};
+        };
+        const ConversionMode dec = ConversionMode::DecToHex;
+        // clang-format off
+        QTest::newRow("ASCII digits")       << dec << "" << "" << ImEvents{commit("12")} << "12" << "" << 1;
+        QTest::newRow("full-width digit")   << dec << "" << "" << ImEvents{commit("１")} << "" << "" << 0;
+        QTest::newRow("hanzi")              << dec << "" << "" << ImEvents{commit("十")} << "" << "" << 0;
+        QTest::newRow("mixed")              << dec << "" << "" << ImEvents{commit("1２3")} << "13" << "" << 1;
+        QTest::newRow("composed e acute")   << dec << "" << "" << ImEvents{commit("é")} << "" << "" << 0;
+        QTest::newRow("hex letters under HexToDec")
+            << ConversionMode::HexToDec << "" << "" << ImEvents{commit("fF")} << "fF" << "" << 1;
+        QTest::newRow("refused commit replacing a character")
+            << dec << "12" << "" << ImEvents{commit("２", -1, 1)} << "12" << "" << 0;
+        QTest::newRow("refused commit over a selection")
+            << dec << "12" << "2" << ImEvents{commit("２")} << "12" << "2" << 0;
+        QTest::newRow("admitted commit replacing a character")
+            << dec << "12" << "" << ImEvents{commit("3", -1, 1)} << "13" << "" << 1;
+        QTest::newRow("deletion of the character before the caret")
+            << dec << "123" << "" << ImEvents{commit("", -1, 1)} << "12" << "" << 1;
+        QTest::newRow("deletion amid the text")
+            << dec << "123" << "" << ImEvents{commit("", -2, 1)} << "13" << "" << 1;
+        QTest::newRow("deletion of two")
+            << dec << "123" << "" << ImEvents{commit("", -2, 2)} << "1" << "" << 1;
+        QTest::newRow("an empty event") << dec << "12" << "" << ImEvents{commit("")} << "12" << "" << 0;
+        QTest::newRow("a composition alone")
+            << dec << "12" << "" << ImEvents{compose("shi"), compose("shis")} << "12" << "" << 0;
+        QTest::newRow("a composition over a selection, then a refused commit")
+            << dec << "12" << "12" << ImEvents{compose("s"), compose("shi"), commit("十")} << "12" << "12" << 0;
+        QTest::newRow("a composition over a selection, cancelled")
+            << dec << "12" << "2" << ImEvents{compose("s"), compose("")} << "12" << "2" << 0;
+        QTest::newRow("a composition over a selection, then an admitted commit")
+            << dec << "123" << "23" << ImEvents{compose("4"), commit("4")} << "14" << "" << 1;
+        QTest::newRow("at the limit, a commit replacing a character")
+            << dec << "1234567890" << "" << ImEvents{commit("5", -1, 1)} << "1234567895" << "" << 1;
+        QTest::newRow("at the limit, a commit over a selection")
+            << dec << "1234567890" << "90" << ImEvents{commit("56")} << "1234567856" << "" << 1;
+        QTest::newRow("a commit cut to the limit")
+            << dec << "12345678" << "" << ImEvents{commit("123")} << "1234567812" << "" << 1;
+        QTest::newRow("at the limit, a commit that does not fit")
+            << dec << "1234567890" << "" << ImEvents{commit("1")} << "1234567890" << "" << 0;
+        // clang-format on
     }
-    void inputMethodCommitsAreJudged() {
-        QFETCH(QString, commit);
-        QFETCH(QString, entered);
-        chooseMode(ConversionMode::DecToHex);
+    void inputMethodEventsGoThroughTheFilter() {
+        QFETCH(ConversionMode, mode);
+        QFETCH(QString, before);
+        QFETCH(QString, selected);
+        QFETCH(ImEvents, events);
+        QFETCH(QString, after);
+        QFETCH(QString, selectedAfter);
+        QFETCH(int, changes);
+        if (mode != ConversionMode::HexToDec) chooseMode(mode);
+        window->setInputLengthLimit(10);  // as a guard tick sets it for decimal input
+        QTest::mouseClick(input(), Qt::LeftButton);
+        window->setInputText(before.toStdString());
+        input()->setSelection(int(before.size()), -int(selected.size()));
+        const QString result = this->result()->text();
         const int clicks = recorder.clicks;
-        QInputMethodEvent event;
-        event.setCommitString(commit);
-        QApplication::sendEvent(input(), &event);
-        QCOMPARE(input()->text(), entered);
-        QCOMPARE(recorder.clicks - clicks, entered.isEmpty() ? 0 : 1);
+        for (const ImEvent& each : events) {
+            QInputMethodEvent event(each.preedit, {});
+            event.setCommitString(each.commit, each.replacementStart, each.replacementLength);
+            QApplication::sendEvent(input(), &event);
+        }
+        QCOMPARE(input()->text(), after);
+        QCOMPARE(input()->selectedText(), selectedAfter);
+        QCOMPARE(recorder.clicks - clicks, changes);
+        if (changes == 0) QCOMPARE(this->result()->text(), result);
     }
 
     // Pasted text skips the filter and reaches the readers as GBK bytes.
@@ -499,16 +598,30 @@ private slots:
     }
 
     // Every way of pasting skips the filter and takes only what the length
-    // limit leaves room for, in one change.
+    // limit leaves room for, in one change. The limit counts as the converter
+    // counts a text, in GBK bytes: a full-width digit takes two, a character
+    // GBK has not (read as '?') one; a character that would not fit whole is
+    // left out.
     void pastesSkipTheFilterWithinTheLimit_data() {
         QTest::addColumn<QString>("how");
-        QTest::newRow("Shift+Insert") << QStringLiteral("Shift+Insert");
-        QTest::newRow("context menu Paste") << QStringLiteral("context menu");
-        QTest::newRow("Shift+F10, menu Paste") << QStringLiteral("Shift+F10");
-        QTest::newRow("middle click") << QStringLiteral("middle click");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const char* const ways[] = {"Shift+Insert", "context menu", "Shift+F10", "middle click"};
+        for (const char* how : ways) {
+            // clang-format off
+            QTest::addRow("%s, ASCII", how) << how << "12345" << "ab6789012" << "12345ab678";
+            QTest::addRow("%s, full-width digits", how) << how << "" << "１２３４５６" << "１２３４５";
+            QTest::addRow("%s, full-width digits after one", how) << how << "1" << "１２３４５" << "1１２３４";
+            QTest::addRow("%s, no GBK form", how) << how << "" << "😀😀😀😀😀😀😀😀😀😀😀" << "😀😀😀😀😀😀😀😀😀😀";
+            // clang-format on
+        }
     }
     void pastesSkipTheFilterWithinTheLimit() {
         QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (how == QLatin1String("middle click") && !clipboard->supportsSelection()) {
             QSKIP("this platform has no selection to paste from");
@@ -516,8 +629,7 @@ private slots:
         chooseMode(ConversionMode::DecToHex);
         window->setInputLengthLimit(10);  // as a guard tick sets it for decimal input
         QTest::mouseClick(input(), Qt::LeftButton);
-        QTest::keyClicks(input(), QStringLiteral("12345"));
-        const QString pasted = QStringLiteral("ab6789012");
+        QTest::keyClicks(input(), typed);
         const int clicks = recorder.clicks;
 
         if (how == QLatin1String("Shift+Insert")) {
@@ -560,7 +672,7 @@ private slots:
             const QPoint end(input()->width() - 4, input()->height() / 2);
             QTest::mouseClick(input(), Qt::MiddleButton, Qt::NoModifier, end);
         }
-        QCOMPARE(input()->text(), QStringLiteral("12345ab678"));
+        QCOMPARE(input()->text(), kept);
         QCOMPARE(recorder.clicks - clicks, 1);
     }
 
@@ -640,6 +752,77 @@ private slots:
         QTest::keyClick(input(), Qt::Key_Backspace);
         QTest::keyClicks(input(), QStringLiteral("5"));
         QCOMPARE(input()->text(), QStringLiteral("00000000001"));
+
+        // The limit counts GBK bytes: four full-width digits leave room for
+        // two typed ones.
+        window->setInputText("");
+        QGuiApplication::clipboard()->setText(QStringLiteral("１２３４"));
+        QTest::keyClick(input(), Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClicks(input(), QStringLiteral("567"));
+        QCOMPARE(input()->text(), QStringLiteral("１２３４56"));
+    }
+
+    // What assistive technology writes into the box (on-screen keyboards,
+    // Accerciser, automation tools, through the editable-text interface or
+    // by setting the value) is a paste: unfiltered, within the length limit
+    // in whole characters, the first line only, one change event with its
+    // click and result. Under DecToHex, with the decimal limit of 10.
+    void assistiveWritesArePastes_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("write");  // insert, delete, replace or value
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("changes");
+        // clang-format off
+        QTest::newRow("value 77 in place of 5")   << "5" << "value" << 0 << 0 << "77" << "77" << "4D" << 1;
+        QTest::newRow("value emptied")            << "5" << "value" << 0 << 0 << "" << "" << "0" << 1;
+        QTest::newRow("value beyond the limit")   << "5" << "value" << 0 << 0 << "12345678901" << "1234567890" << "499602D2" << 1;
+        QTest::newRow("value of full-width digits") << "" << "value" << 0 << 0 << "１２３４５６" << "１２３４５" << "3039" << 1;
+        QTest::newRow("value of two lines")       << "5" << "value" << 0 << 0 << "12\n34" << "12" << "C" << 1;
+        QTest::newRow("value with letters")       << "5" << "value" << 0 << 0 << "1a" << "1a" << "1" << 1;
+        QTest::newRow("insert within the limit")  << "12345" << "insert" << 5 << 5 << "67890123" << "1234567890" << "499602D2" << 1;
+        QTest::newRow("insert amid the text")     << "15" << "insert" << 1 << 1 << "234" << "12345" << "3039" << 1;
+        QTest::newRow("insert of a character that does not fit") << "123456789" << "insert" << 9 << 9 << "１" << "123456789" << "75BCD15" << 0;
+        QTest::newRow("insert beyond the text")   << "12" << "insert" << 3 << 3 << "3" << "12" << "C" << 0;
+        QTest::newRow("delete")                   << "12345" << "delete" << 1 << 3 << "" << "145" << "91" << 1;
+        QTest::newRow("delete nothing")           << "12345" << "delete" << 2 << 2 << "" << "12345" << "3039" << 0;
+        QTest::newRow("replace")                  << "12345" << "replace" << 0 << 2 << "9" << "9345" << "2481" << 1;
+        QTest::newRow("replace by nothing")       << "12345" << "replace" << 3 << 5 << "" << "123" << "7B" << 1;
+        QTest::newRow("replace within the limit") << "1234567890" << "replace" << 9 << 10 << "12" << "1234567891" << "499602D3" << 1;
+        // clang-format on
+    }
+    void assistiveWritesArePastes() {
+        QFETCH(QString, before);
+        QFETCH(QString, write);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, text);
+        QFETCH(QString, after);
+        QFETCH(QString, shown);
+        QFETCH(int, changes);
+        chooseMode(ConversionMode::DecToHex);
+        window->setInputLengthLimit(10);
+        window->setInputText(before.toStdString());
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(input());
+        QVERIFY(box != nullptr);
+        QAccessibleEditableTextInterface* editable = box->editableTextInterface();
+        QVERIFY(editable != nullptr);
+        const int clicks = recorder.clicks;
+        if (write == QLatin1String("value")) {
+            box->setText(QAccessible::Value, text);
+        } else if (write == QLatin1String("insert")) {
+            editable->insertText(from, text);
+        } else if (write == QLatin1String("delete")) {
+            editable->deleteText(from, to);
+        } else {
+            editable->replaceText(from, to, text);
+        }
+        QCOMPARE(input()->text(), after);
+        QCOMPARE(result()->text(), shown);
+        QCOMPARE(recorder.clicks - clicks, changes);
     }
 
     void limitOfThePreviousBaseHoldsUntilTheNextTick() {
@@ -764,6 +947,134 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), input());
         QCOMPARE(input()->selectedText(), QStringLiteral("1234"));
         QVERIFY(input()->grab().toImage() != unselected);
+    }
+
+    // The context menu offers the box's editing commands, and beside each
+    // shows only a key that does the same in the box: Ctrl with a letter
+    // types a control character, which the filter refuses, so Ctrl+Z, Ctrl+V
+    // or Ctrl+A would promise what they do not do.
+    void contextMenuShowsOnlyKeysThatWork() {
+        QTest::mouseClick(input(), Qt::LeftButton);
+        QTest::keyClicks(input(), QStringLiteral("12"));
+        input()->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        QStringList entries;
+        openContextMenu([&entries](QMenu& menu) {
+            for (const QAction* action : menu.actions()) {
+                if (!action->isSeparator()) entries << action->text().remove(QLatin1Char('&'));
+            }
+        });
+        // Written out as the offscreen platform binds the keys (the X11 scheme).
+        const QStringList expected = {
+            QStringLiteral("Undo\tAlt+Backspace"), QStringLiteral("Redo\tAlt+Shift+Backspace"),
+            QStringLiteral("Cut\tShift+Del"),      QStringLiteral("Copy\tCtrl+Ins"),
+            QStringLiteral("Paste\tShift+Ins"),    QStringLiteral("Delete\tDel"),
+            QStringLiteral("Select All")};
+        QCOMPARE(entries, expected);
+    }
+
+    // The key an entry shows does in the box what the entry does: the same
+    // text, selection and clipboard afterwards, and as many change events.
+    void contextMenuKeysDoWhatTheirEntriesDo_data() {
+        QTest::addColumn<QString>("entry");
+        for (const char* entry : {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete"}) {
+            QTest::newRow(entry) << QString::fromLatin1(entry);
+        }
+    }
+    void contextMenuKeysDoWhatTheirEntriesDo() {
+        QFETCH(QString, entry);
+        chooseMode(ConversionMode::DecToHex);
+        window->setInputLengthLimit(10);
+        QTest::mouseClick(input(), Qt::LeftButton);
+        struct Outcome {
+            QString text;
+            QString selected;
+            QString clipboard;
+            int changes = 0;
+            bool operator==(const Outcome&) const = default;
+        };
+        // The same start each time: typed digits, an undone deletion to redo,
+        // two of them selected, a digit on the clipboard.
+        const auto start = [this] {
+            window->setInputText("");
+            QTest::keyClicks(input(), QStringLiteral("123"));
+            QTest::keyClick(input(), Qt::Key_Backspace);
+            QTest::keyClick(input(), Qt::Key_Backspace, Qt::AltModifier);  // undo, so redo has work
+            input()->setSelection(1, 2);
+            QGuiApplication::clipboard()->setText(QStringLiteral("9"));
+            return recorder.clicks;
+        };
+        const auto outcome = [this](int clicks) {
+            return Outcome{input()->text(), input()->selectedText(),
+                           QGuiApplication::clipboard()->text(), recorder.clicks - clicks};
+        };
+
+        int clicks = start();
+        QString shortcut;
+        bool triggered = false;
+        openContextMenu([&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                const QString text = action->text().remove(QLatin1Char('&'));
+                if (text.section(QLatin1Char('\t'), 0, 0) != entry) continue;
+                shortcut = text.section(QLatin1Char('\t'), 1);
+                if (action->isEnabled()) {
+                    action->trigger();
+                    triggered = true;
+                }
+            }
+        });
+        QVERIFY(triggered);
+        QVERIFY2(!shortcut.isEmpty(), "the entry shows no key");
+        const Outcome byMenu = outcome(clicks);
+
+        clicks = start();
+        const QKeySequence key = QKeySequence::fromString(shortcut, QKeySequence::NativeText);
+        QCOMPARE(key.count(), 1);
+        QTest::keyClick(input(), key[0].key(), key[0].keyboardModifiers());
+        const Outcome byKey = outcome(clicks);
+        QCOMPARE(byKey.text, byMenu.text);
+        QCOMPARE(byKey.selected, byMenu.selected);
+        QCOMPARE(byKey.clipboard, byMenu.clipboard);
+        QCOMPARE(byKey.changes, byMenu.changes);
+    }
+
+    // Only the left button presses a push button, an option button or the
+    // check box, as on Windows: a right or middle press, or a double press,
+    // neither clicks it nor gives it the focus, so the next Enter still shows
+    // the about notice. Pressed through the window, as the platform delivers
+    // a press (QTest's presses on a widget skip the window).
+    void onlyTheLeftButtonPressesButtons_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("button");
+        for (const char* name : {"按钮1", "按钮2", "单选框4", "选择框1"}) {
+            QTest::addRow("%s, right button", name)
+                << QString::fromUtf8(name) << int(Qt::RightButton);
+            QTest::addRow("%s, middle button", name)
+                << QString::fromUtf8(name) << int(Qt::MiddleButton);
+        }
+    }
+    void onlyTheLeftButtonPressesButtons() {
+        QFETCH(QString, name);
+        QFETCH(int, button);
+        auto* control = window->findChild<QAbstractButton*>(name);
+        QVERIFY(control != nullptr);
+        QWindow* handle = window->windowHandle();
+        const QPoint at = control->mapTo(window.get(), control->rect().center());
+        QTest::mouseClick(handle, Qt::MouseButton(button), {}, at);
+        QTest::mouseDClick(handle, Qt::MouseButton(button), {}, at);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QCOMPARE(recorder.instructions + recorder.abouts + recorder.clicks, 0);
+        QVERIFY(modeButton(ConversionMode::HexToDec)->isChecked());
+        QVERIFY(!autoCopy()->isChecked());
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(recorder.abouts, 1);
+        QCOMPARE(recorder.instructions, 0);
+
+        // The left button presses it.
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        QCOMPARE(QApplication::focusWidget(), control);
+        QVERIFY(control->isCheckable() ? control->isChecked()
+                                       : recorder.instructions + recorder.abouts == 2);
     }
 
     void keysMoveNoFocusAndCheckNothing() {

@@ -269,6 +269,26 @@ private slots:
         closeWithEscape(notice);
     }
 
+    // Only the left button presses a push button, as on Windows: a right or
+    // middle click on the instructions button neither shows its notice nor
+    // gives it the focus, so Enter still shows the about notice.
+    void rightAndMiddleClicksPressNoButton() {
+        program.click("编辑框1");
+        const QPoint instructions = controlArea("按钮1").center();
+        for (const char* button : {"3", "2"}) {
+            testing::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                              program.window(), QString::number(instructions.x()),
+                              QString::number(instructions.y()), QStringLiteral("click"),
+                              QLatin1String(button)});
+        }
+        program.keys({QStringLiteral("Return")});
+        const QString notice = testing::waitForWindowNamed(QStringLiteral("(关于|说明)："));
+        QVERIFY2(!notice.isEmpty(), "no notice appeared");
+        QCOMPARE(runHelper(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), notice}),
+                 QStringLiteral("关于："));
+        closeWithEscape(notice);
+    }
+
     void dragsFromTheBackgroundAndTheResultLineMoveTheWindow() {
         const QPoint start = framePosition();
         const QPoint by(60, 40);

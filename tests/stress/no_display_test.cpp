@@ -1,7 +1,8 @@
 // The real program where it cannot run at all: no display to connect to. It
-// says so in one line on its standard error, prints nothing else, and ends at
-// once with status 1, whatever the platform it was pointed at and whatever
-// the libraries under Qt print while it tries.
+// finds that out before Qt tries to connect, says so in one line on its
+// standard error (naming the platform asked for, if one was), prints nothing
+// else, and ends at once with status 1, whatever the platform it was pointed
+// at. A platform it cannot judge is left to Qt, which gives its own reason.
 #include <QDir>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -35,32 +36,48 @@ private slots:
         QTest::addColumn<bool>("runtimeFolder");
         QTest::addColumn<QString>("said");
         const QStringList none = {QStringLiteral("DISPLAY="), QStringLiteral("WAYLAND_DISPLAY="),
+                                  QStringLiteral("WAYLAND_SOCKET="),
                                   QStringLiteral("QT_QPA_PLATFORM=")};
-        const QString noneSaid =
-            QStringLiteral("vantrigo: cannot connect to a display (DISPLAY=, WAYLAND_DISPLAY=)\n");
+        const auto line = [](const char* asked, const char* x, const char* wayland) {
+            const QString platform =
+                asked[0] != '\0' ? QStringLiteral("QT_QPA_PLATFORM=%1, ").arg(QLatin1String(asked))
+                                 : QString();
+            return QStringLiteral(
+                       "vantrigo: cannot connect to a display (%1DISPLAY=%2, WAYLAND_DISPLAY=%3)\n")
+                .arg(platform, QLatin1String(x), QLatin1String(wayland));
+        };
         for (const bool runtimeFolder : {true, false}) {
             const char* const session = runtimeFolder ? "session" : "no runtime folder";
-            QTest::addRow("no display at all, %s", session) << none << runtimeFolder << noneSaid;
+            QTest::addRow("no display at all, %s", session)
+                << none << runtimeFolder << line("", "", "");
             QTest::addRow("an X display that is not there, %s", session)
                 << none + QStringList{QStringLiteral("DISPLAY=:9999")} << runtimeFolder
-                << QStringLiteral(
-                       "vantrigo: cannot connect to a display (DISPLAY=:9999, WAYLAND_DISPLAY=)\n");
+                << line("", ":9999", "");
+            QTest::addRow("an X socket that is not there, %s", session)
+                << none + QStringList{QStringLiteral("DISPLAY=/nonexistent/vantrigo/X0")}
+                << runtimeFolder << line("", "/nonexistent/vantrigo/X0", "");
+            QTest::addRow("a malformed X display, %s", session)
+                << none + QStringList{QStringLiteral("DISPLAY=nonsense")} << runtimeFolder
+                << line("", "nonsense", "");
             QTest::addRow("X asked for, no display, %s", session)
                 << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << runtimeFolder
-                << noneSaid;
+                << line("xcb", "", "");
             QTest::addRow("Wayland asked for, no display, %s", session)
                 << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")} << runtimeFolder
-                << noneSaid;
+                << line("wayland", "", "");
             QTest::addRow("Wayland asked for, no compositor, %s", session)
                 << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"),
                                       QStringLiteral("WAYLAND_DISPLAY=vantrigo-no-such-compositor")}
-                << runtimeFolder
-                << QStringLiteral(
-                       "vantrigo: cannot connect to a display (DISPLAY=, "
-                       "WAYLAND_DISPLAY=vantrigo-no-such-compositor)\n");
+                << runtimeFolder << line("wayland", "", "vantrigo-no-such-compositor");
+            QTest::addRow("a compositor that is not there, %s", session)
+                << none + QStringList{QStringLiteral("WAYLAND_DISPLAY=vantrigo-no-such-compositor")}
+                << runtimeFolder << line("", "", "vantrigo-no-such-compositor");
             QTest::addRow("Wayland, then X, %s", session)
                 << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb")}
-                << runtimeFolder << noneSaid;
+                << runtimeFolder << line("wayland;xcb", "", "");
+            QTest::addRow("Wayland's EGL platform asked for, %s", session)
+                << none + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland-egl")}
+                << runtimeFolder << line("wayland-egl", "", "");
         }
     }
 
@@ -93,6 +110,28 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), said);
+    }
+
+    // A platform that needs no display, or one the program does not know, is
+    // Qt's to judge: Qt's own reason, with its category, and status 1.
+    void anUnknownPlatformIsQtsToJudge() {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}) {
+            environment.remove(QLatin1String(name));
+        }
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VANTRIGO_PROGRAM), {});
+        QVERIFY(program.waitForFinished(kPatienceMs));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(said.startsWith(QStringLiteral(
+                     "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("Available platform plugins are: ")),
+                 qPrintable(said));
     }
 };
 

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string_view>
@@ -42,15 +43,21 @@ inline void xdotool(const QStringList& arguments) {
     runHelper(QStringLiteral("xdotool"), arguments);
 }
 
+// The X id of the first visible window whose whole title matches the
+// extended regular expression, once one is there; empty if none comes.
+inline QString waitForWindowNamed(const QString& pattern) {
+    return runHelper(
+               QStringLiteral("timeout"),
+               {QString::number(kProgramPatienceMs / 1000), QStringLiteral("xdotool"),
+                QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--name"), QLatin1Char('^') + pattern + QLatin1Char('$')})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
 // The X id of the first visible window whose title is exactly `title`, once
 // one is there; empty if none comes.
 inline QString waitForWindowTitled(const QString& title) {
-    return runHelper(QStringLiteral("timeout"),
-                     {QString::number(kProgramPatienceMs / 1000), QStringLiteral("xdotool"),
-                      QStringLiteral("search"), QStringLiteral("--sync"),
-                      QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                      QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
-        .section(QLatin1Char('\n'), 0, 0);
+    return waitForWindowNamed(QRegularExpression::escape(title));
 }
 
 // The clipboard's text as another program reads it. An owner that does not
@@ -74,6 +81,29 @@ inline QRect controlArea(std::string_view name) {
     }
     return {};
 }
+
+// Applies changes to an environment: NAME=value sets a variable, NAME=
+// removes it.
+inline void changeEnvironment(QProcessEnvironment& environment, const QStringList& changes) {
+    for (const QString& entry : changes) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        const QString value = entry.section(QLatin1Char('='), 1);
+        if (value.isEmpty()) {
+            environment.remove(name);
+        } else {
+            environment.insert(name, value);
+        }
+    }
+}
+
+// How the program is started, beyond what every start has.
+struct Launch {
+    QStringList arguments;
+    // NAME=value sets a variable, NAME= removes it.
+    QStringList environment;
+    // Started with standard error closed, as `vantrigo 2>&-` does.
+    bool standardErrorClosed = false;
+};
 
 class ProgramUnderTest {
 public:
@@ -101,15 +131,19 @@ public:
     QString home() const { return home_.path(); }
 
     // Starts the program and waits for its window. False if it does not come.
-    bool start() {
+    bool start(const Launch& launch = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                            home_.filePath(QStringLiteral("runtime")));
+        changeEnvironment(environment, launch.environment);
         process_.setProcessEnvironment(environment);
         process_.setStandardOutputFile(home_.filePath(QStringLiteral("stdout")));
         process_.setStandardErrorFile(home_.filePath(QStringLiteral("stderr")));
-        process_.start(QStringLiteral(VANTRIGO_PROGRAM), {});
+        if (launch.standardErrorClosed) {
+            process_.setChildProcessModifier([] { ::close(STDERR_FILENO); });
+        }
+        process_.start(QStringLiteral(VANTRIGO_PROGRAM), launch.arguments);
         if (!process_.waitForStarted(kProgramPatienceMs)) return false;
         window_ = runHelper(QStringLiteral("timeout"),
                             {QString::number(kProgramPatienceMs / 1000), QStringLiteral("xdotool"),

@@ -1,0 +1,126 @@
+#include "qt/input_box_accessible.h"
+
+#include "qt/input_box.h"
+
+namespace vantrigo::qt {
+
+namespace {
+
+// The caret, where a reader asks with -2.
+int offsetOrCaret(int offset, const InputBox& box) {
+    return offset == -2 ? box.cursorPosition() : offset;
+}
+
+}  // namespace
+
+InputBoxAccessible::InputBoxAccessible(InputBox* box)
+    : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+InputBox* InputBoxAccessible::box() const { return static_cast<InputBox*>(widget()); }
+
+QString InputBoxAccessible::text(QAccessible::Text which) const {
+    if (which == QAccessible::Value) return box()->displayText();
+    return QAccessibleWidget::text(which);
+}
+
+void InputBoxAccessible::setText(QAccessible::Text which, const QString& text) {
+    if (which != QAccessible::Value) {
+        QAccessibleWidget::setText(which, text);
+        return;
+    }
+    box()->replaceAsPaste(0, int(box()->text().size()), text);
+}
+
+QAccessible::State InputBoxAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.selectableText = true;
+    return state;
+}
+
+void* InputBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::EditableTextInterface) {
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+void InputBoxAccessible::selection(int index, int* start, int* end) const {
+    *start = *end = 0;
+    if (index != 0 || !box()->hasSelectedText()) return;
+    *start = box()->selectionStart();
+    *end = *start + int(box()->selectedText().size());
+}
+
+int InputBoxAccessible::selectionCount() const { return box()->hasSelectedText() ? 1 : 0; }
+
+void InputBoxAccessible::addSelection(int start, int end) { setSelection(0, start, end); }
+
+void InputBoxAccessible::removeSelection(int index) {
+    if (index == 0) box()->deselect();
+}
+
+void InputBoxAccessible::setSelection(int index, int start, int end) {
+    if (index == 0) box()->setSelection(start, end - start);
+}
+
+int InputBoxAccessible::cursorPosition() const { return box()->cursorPosition(); }
+
+void InputBoxAccessible::setCursorPosition(int position) { box()->setCursorPosition(position); }
+
+QString InputBoxAccessible::text(int start, int end) const {
+    if (start > end) return {};
+    return box()->displayText().mid(start, end - start);
+}
+
+QString InputBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                             int* start, int* end) const {
+    return QAccessibleTextInterface::textBeforeOffset(offsetOrCaret(offset, *box()), boundary,
+                                                      start, end);
+}
+
+QString InputBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                            int* start, int* end) const {
+    return QAccessibleTextInterface::textAfterOffset(offsetOrCaret(offset, *box()), boundary, start,
+                                                     end);
+}
+
+QString InputBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundary,
+                                         int* start, int* end) const {
+    return QAccessibleTextInterface::textAtOffset(offsetOrCaret(offset, *box()), boundary, start,
+                                                  end);
+}
+
+int InputBoxAccessible::characterCount() const { return int(box()->displayText().size()); }
+
+QRect InputBoxAccessible::characterRect(int offset) const {
+    const QRect place = box()->characterRect(offset);
+    return place.isEmpty() ? QRect() : place.translated(box()->mapToGlobal(QPoint(0, 0)));
+}
+
+int InputBoxAccessible::offsetAtPoint(const QPoint& point) const {
+    return box()->cursorPositionAt(box()->mapFromGlobal(point));
+}
+
+void InputBoxAccessible::scrollToSubstring(int start, int end) {
+    box()->setCursorPosition(end);
+    box()->setCursorPosition(start);
+}
+
+QString InputBoxAccessible::attributes(int offset, int* start, int* end) const {
+    *start = *end = offset;  // plain text, no attributes
+    return {};
+}
+
+void InputBoxAccessible::deleteText(int start, int end) { box()->replaceAsPaste(start, end, {}); }
+
+void InputBoxAccessible::insertText(int offset, const QString& text) {
+    box()->replaceAsPaste(offset, offset, text);
+}
+
+void InputBoxAccessible::replaceText(int start, int end, const QString& text) {
+    box()->replaceAsPaste(start, end, text);
+}
+
+}  // namespace vantrigo::qt
