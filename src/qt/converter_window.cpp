@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <chrono>
+
 #include "qt/input_box.h"
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
@@ -101,6 +104,12 @@ void startMove(QWidget& window) {
     if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
 }
 
+// The monotonic clock Qt's timers run on.
+TickTime clockNow() {
+    return std::chrono::duration_cast<TickTime>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace
 
 ConverterWindow::ConverterWindow(WindowServices services)
@@ -112,6 +121,7 @@ ConverterWindow::ConverterWindow(WindowServices services)
     }();
     applyWindowLooks(*this);
     buildControls();
+    armTimer();
 }
 
 ConverterWindow::~ConverterWindow() = default;
@@ -122,15 +132,15 @@ void ConverterWindow::buildControls() {
         QWidget* control = nullptr;
         switch (entry.control) {
             case Control::CopyTimer:
-                connect(addTimer(), &QTimer::timeout, this, [this] {
-                    services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
-                });
+                createTimers();
                 break;
             case Control::GuardTimer:
-                connect(addTimer(), &QTimer::timeout, this, [this] { controller_.onGuardTick(); });
+                // It ticks on the grid the copy timer started, after it.
                 break;
             case Control::AutoCopyBox:
                 autoCopyBox_ = new WholeAreaButton<QCheckBox>(fromUtf8(entry.text), this);
+                connect(autoCopyBox_, &QCheckBox::toggled, this,
+                        [this] { noteChange(TickChange::AutoCopyToggled); });
                 control = autoCopyBox_;
                 break;
             case Control::ModeButton: {
@@ -138,6 +148,9 @@ void ConverterWindow::buildControls() {
                 button->setChecked(window::startsChecked(entry));
                 connect(button, &QRadioButton::clicked, this,
                         [this] { controller_.onModeClicked(); });
+                // The guard's verdict and limit depend on the mode as well.
+                connect(button, &QRadioButton::toggled, this,
+                        [this] { noteChange(TickChange::InputChanged); });
                 modeButtons_[modeIndex(entry.mode)] = button;
                 control = button;
                 break;
@@ -167,6 +180,9 @@ void ConverterWindow::buildControls() {
                 });
                 connect(inputBox_, &QLineEdit::textEdited, this,
                         [this] { controller_.onInputChanged(); });
+                // Every change, however it came, is the guard's to look at.
+                connect(inputBox_, &QLineEdit::textChanged, this,
+                        [this] { noteChange(TickChange::InputChanged); });
                 control = inputBox_;
                 break;
         }
@@ -178,10 +194,62 @@ void ConverterWindow::buildControls() {
     }
 }
 
-QTimer* ConverterWindow::addTimer() {
-    auto* timer = new QTimer(this);
-    timer->start(window::kTimerIntervalMs);
-    return timer;
+void ConverterWindow::createTimers() {
+    ticks_.emplace(clockNow(), std::chrono::milliseconds(window::kTimerIntervalMs));
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setSingleShot(true);
+    tickTimer_->setTimerType(Qt::PreciseTimer);  // on the instant, not near it
+    connect(tickTimer_, &QTimer::timeout, this, &ConverterWindow::runTicks);
+}
+
+void ConverterWindow::noteChange(TickChange change) {
+    if (!ticks_) return;
+    CopyView copy;
+    if (change != TickChange::InputChanged && autoCopyBox_ != nullptr) {
+        copy.autoCopyOn = autoCopyBox_->isChecked();
+        copy.clipboardHoldsResult = copy.autoCopyOn && services_.clipboardHolds &&
+                                    services_.clipboardHolds(resultLine_->text());
+        // Another program's copy matters once the copy is on.
+        if (copy.autoCopyOn && !watchingClipboard_ && services_.watchClipboard) {
+            watchingClipboard_ = true;
+            services_.watchClipboard(*this, [this] { noteChange(TickChange::ClipboardTaken); });
+        }
+    }
+    ticks_->note(change, clockNow(), copy);
+    if (!runningTicks_) armTimer();
+}
+
+void ConverterWindow::runTicks() {
+    runningTicks_ = true;
+    const DueTicks due = ticks_->fire(clockNow());
+    if (due.copy) {
+        tickInstant_ = due.copy;
+        const bool held = services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
+        ticks_->copyRan(clockNow(), held);
+    }
+    if (due.guard) {
+        tickInstant_ = due.guard;
+        controller_.onGuardTick();
+        ticks_->guardRan();
+    }
+    tickInstant_.reset();
+    runningTicks_ = false;
+    armedFor_.reset();
+    armTimer();
+}
+
+void ConverterWindow::armTimer() {
+    const std::optional<TickTime> next = ticks_->nextTick();
+    if (!next) {
+        tickTimer_->stop();
+        armedFor_.reset();
+        return;
+    }
+    if (next == armedFor_ && tickTimer_->isActive()) return;
+    using std::chrono::milliseconds;
+    const milliseconds wait = std::chrono::ceil<milliseconds>(*next - clockNow());
+    tickTimer_->start(std::max(wait, milliseconds::zero()));
+    armedFor_ = next;
 }
 
 void ConverterWindow::showCentred() {
@@ -205,7 +273,10 @@ void ConverterWindow::setInputText(std::string_view text) {
 void ConverterWindow::setInputLengthLimit(std::int32_t limit) { inputBox_->setLengthLimit(limit); }
 
 void ConverterWindow::setResultText(std::string_view text) {
-    resultLine_->showResult(fromGbk(text));
+    const QString shown = fromGbk(text);
+    if (shown == resultLine_->text()) return;
+    resultLine_->showResult(shown);
+    noteChange(TickChange::ResultChanged);
 }
 
 void ConverterWindow::playClickSound() { services_.playClick(); }
