@@ -61,4 +61,11 @@ void TickSchedule::copyRan(TickTime now, bool clipboardHoldsResult) {
 
 void TickSchedule::guardRan() { guardDue_.reset(); }
 
+std::optional<std::chrono::milliseconds> TickSchedule::waitFrom(TickTime now) const {
+    const std::optional<TickTime> next = nextTick();
+    if (!next) return std::nullopt;
+    using std::chrono::milliseconds;
+    return std::max(std::chrono::ceil<milliseconds>(*next - now), milliseconds::zero());
+}
+
 }  // namespace vantrigo

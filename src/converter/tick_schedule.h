@@ -91,6 +91,28 @@ public:
     // limit, so the guard is not due again for it.
     void guardRan();
 
+    // The firing of the window's timer, whole: runs the ticks due by then in
+    // their order, copy(instant), which returns whether the clipboard holds
+    // the result afterwards, then guard(instant), and tells the schedule of
+    // each. `clock` reads the window's clock.
+    template <typename Clock, typename Copy, typename Guard>
+    void runDue(Clock clock, Copy copy, Guard guard) {
+        const DueTicks due = fire(clock());
+        if (due.copy) {
+            const bool held = copy(*due.copy);
+            copyRan(clock(), held);
+        }
+        if (due.guard) {
+            guard(*due.guard);
+            guardRan();
+        }
+    }
+
+    // How long a timer armed at `now` waits for the next tick, in whole
+    // milliseconds rounded up so that it never fires before the instant;
+    // none when no tick is due.
+    std::optional<std::chrono::milliseconds> waitFrom(TickTime now) const;
+
 private:
     void makeCopyDue(TickTime now, CopyView copy);
 

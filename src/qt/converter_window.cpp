@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
 #include <chrono>
 
 #include "qt/input_box.h"
@@ -221,17 +220,16 @@ void ConverterWindow::noteChange(TickChange change) {
 
 void ConverterWindow::runTicks() {
     runningTicks_ = true;
-    const DueTicks due = ticks_->fire(clockNow());
-    if (due.copy) {
-        tickInstant_ = due.copy;
-        const bool held = services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
-        ticks_->copyRan(clockNow(), held);
-    }
-    if (due.guard) {
-        tickInstant_ = due.guard;
-        controller_.onGuardTick();
-        ticks_->guardRan();
-    }
+    ticks_->runDue(
+        clockNow,
+        [this](TickTime instant) {
+            tickInstant_ = instant;
+            return services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
+        },
+        [this](TickTime instant) {
+            tickInstant_ = instant;
+            controller_.onGuardTick();
+        });
     tickInstant_.reset();
     runningTicks_ = false;
     armedFor_.reset();
@@ -239,17 +237,15 @@ void ConverterWindow::runTicks() {
 }
 
 void ConverterWindow::armTimer() {
-    const std::optional<TickTime> next = ticks_->nextTick();
-    if (!next) {
+    const std::optional<std::chrono::milliseconds> wait = ticks_->waitFrom(clockNow());
+    if (!wait) {
         tickTimer_->stop();
         armedFor_.reset();
         return;
     }
-    if (next == armedFor_ && tickTimer_->isActive()) return;
-    using std::chrono::milliseconds;
-    const milliseconds wait = std::chrono::ceil<milliseconds>(*next - clockNow());
-    tickTimer_->start(std::max(wait, milliseconds::zero()));
-    armedFor_ = next;
+    if (ticks_->nextTick() == armedFor_ && tickTimer_->isActive()) return;
+    tickTimer_->start(*wait);
+    armedFor_ = ticks_->nextTick();
 }
 
 void ConverterWindow::showCentred() {

@@ -1,6 +1,5 @@
 #include "win32/converter_window.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "win32/text_codec.h"
@@ -116,19 +115,18 @@ void ConverterWindow::runTicks() {
     shell_.stopTimer(*armedTimer_);
     armedFor_.reset();
     runningTicks_ = true;
-    const DueTicks due = ticks_->fire(clockNow());
-    if (due.copy) {
-        tickInstant_ = due.copy;
-        const bool held = !services_.copyTick ||
-                          services_.copyTick(shell_.handle(), shell_.autoCopyBox().isChecked(),
-                                             shell_.resultLine().text());
-        ticks_->copyRan(clockNow(), held);
-    }
-    if (due.guard) {
-        tickInstant_ = due.guard;
-        controller_.onGuardTick();
-        ticks_->guardRan();
-    }
+    ticks_->runDue(
+        clockNow,
+        [this](TickTime instant) {
+            tickInstant_ = instant;
+            return !services_.copyTick ||
+                   services_.copyTick(shell_.handle(), shell_.autoCopyBox().isChecked(),
+                                      shell_.resultLine().text());
+        },
+        [this](TickTime instant) {
+            tickInstant_ = instant;
+            controller_.onGuardTick();
+        });
     tickInstant_.reset();
     runningTicks_ = false;
     armTimer();
@@ -136,18 +134,15 @@ void ConverterWindow::runTicks() {
 
 bool ConverterWindow::armTimer() {
     if (!ticks_ || armedTimer_ == nullptr) return false;
-    const std::optional<TickTime> next = ticks_->nextTick();
-    if (!next) {
+    const std::optional<std::chrono::milliseconds> wait = ticks_->waitFrom(clockNow());
+    if (!wait) {
         if (armedFor_) shell_.stopTimer(*armedTimer_);
         armedFor_.reset();
         return true;
     }
-    if (next == armedFor_) return true;
-    using std::chrono::milliseconds;
-    const milliseconds wait = std::chrono::ceil<milliseconds>(*next - clockNow());
-    armedFor_ = next;
-    return shell_.armTimer(*armedTimer_,
-                           static_cast<unsigned>(std::max(wait, milliseconds::zero()).count()));
+    if (ticks_->nextTick() == armedFor_) return true;
+    armedFor_ = ticks_->nextTick();
+    return shell_.armTimer(*armedTimer_, static_cast<unsigned>(wait->count()));
 }
 
 }  // namespace vantrigo::win32

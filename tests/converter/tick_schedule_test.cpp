@@ -197,6 +197,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickScheduleTable, testing::ValuesIn(kCases),
                              return "case" + std::to_string(info.index);
                          });
 
+// The window's firing, whole: the ticks in their order, each with its
+// instant, and the changes they make heard of after them.
+TEST(TickSchedule, RunDueRunsTheCopyThenTheGuard) {
+    TickSchedule ticks(kOrigin, kInterval);
+    ticks.note(TickChange::AutoCopyToggled, at(30), {.autoCopyOn = true});
+    std::string ran;
+    TickTime now = at(100.5);
+    ticks.runDue([&now] { return now; },
+                 [&](TickTime when) {
+                     ran += "c" + instant(when);
+                     now = at(100.7);
+                     return false;  // the clipboard was held: tried again next instant
+                 },
+                 [&](TickTime when) {
+                     ran += " g" + instant(when);
+                     ticks.note(TickChange::InputChanged, now);  // its own replacement
+                 });
+    EXPECT_EQ(ran, "c1 g1");
+    EXPECT_EQ(ticks.copyDue(), at(200));
+    EXPECT_FALSE(ticks.guardDue());
+}
+
+TEST(TickSchedule, WaitsInWholeMillisecondsNeverBeforeTheInstant) {
+    TickSchedule ticks(kOrigin, kInterval);
+    EXPECT_EQ(ticks.waitFrom(at(0)), 100ms);
+    EXPECT_EQ(ticks.waitFrom(at(0.2)), 100ms);  // 99.8 ms, rounded up
+    EXPECT_EQ(ticks.waitFrom(at(99.999)), 1ms);
+    EXPECT_EQ(ticks.waitFrom(at(130)), 0ms);  // late: at once
+    ticks.runDue([] { return at(130); }, [](TickTime) { return true; }, [](TickTime) {});
+    EXPECT_FALSE(ticks.waitFrom(at(130)));
+}
+
 TEST(TickSchedule, InstantsAreTheGridsAfterAnyTime) {
     const TickSchedule ticks(kOrigin, kInterval);
     EXPECT_EQ(ticks.instantAfter(kOrigin - 5s), kOrigin + 100ms);
