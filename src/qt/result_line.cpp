@@ -28,7 +28,11 @@ void ResultLine::announce() {
     announcePending_ = false;
     if (text().isEmpty() || text() == shownBefore_ || !window()->isActiveWindow()) return;
     // The reader fetches the result when it gets to the event, so a burst of
-    // changes is spoken once, with the latest one.
+    // changes is spoken once, with the latest one. The notification's name is
+    // the result, so it has changed too: readers that keep names (Orca 48
+    // does) learn the new one before the notification shows.
+    QAccessibleEvent renamed(announcer_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

@@ -3,8 +3,9 @@
 //
 // Screen readers learn of a new result through a child of the line that
 // draws nothing: a notification which "appears" with each new result, inside
-// the line, which is a status bar to them. Orca speaks that as just the result
-// ("255"), right after the echo of the key, while the focus stays where it is.
+// the line, which is a status bar to them. Orca speaks that right after the
+// echo of the key, while the focus stays where it is: as just the result
+// ("255") up to Orca 43, as "notification 255" in Orca 48.
 #pragma once
 
 #include <QLabel>

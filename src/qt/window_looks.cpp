@@ -3,15 +3,17 @@
 #include <qdrawutil.h>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
 #include <array>
+#include <map>
 
 #include "qt/text_codec.h"
 #include "window/window_rules.h"
@@ -29,11 +31,48 @@ namespace {
 constexpr std::array<std::string_view, 4> kSongTiFamilies = {"SimSun", "AR PL UMing CN",
                                                              "Noto Serif CJK SC", "serif"};
 
-void addIconsFrom(QIcon& icon, const QString& folder) {
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-        icon.addFile(file.filePath(), QImageReader(file.filePath()).size());
+// The program's icon as the images drawn for it, each given at the size it
+// was drawn at. It offers the window's sizes; on a dense screen Qt asks it
+// for each of them in device pixels, and gets the image drawn at that size.
+// (Qt 6.8's engine for image files, once asked for the 16-pixel image at
+// scale 2, answers every larger size with that same 32-pixel image.)
+class DrawnIconEngine final : public QIconEngine {
+public:
+    // Adds the images in FOLDER; the window offers their sizes when OFFERED.
+    void addImagesFrom(const QString& folder, bool offered) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            const QPixmap image(file.filePath());
+            if (image.isNull()) continue;
+            images_.insert_or_assign(image.width(), image);
+            if (offered) offered_.append(image.size());
+        }
     }
-}
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return offered_; }
+
+    // The image drawn at SIZE, else the next larger one (the largest, when
+    // none is larger) scaled to it.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (images_.empty()) return {};
+        auto image = images_.lower_bound(size.width());
+        if (image == images_.end()) --image;
+        if (image->second.size() == size) return image->second;
+        return image->second.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+
+    bool isNull() override { return images_.empty(); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    std::map<int, QPixmap> images_;  // by width; the images are square
+    QList<QSize> offered_;
+};
 
 void setTextColour(QPalette& colours, Rgb colour) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -65,12 +104,12 @@ QFont toQFont(const window::Font& font) {
 }
 
 QIcon programIcon() {
-    QIcon icon;
-    addIconsFrom(icon, QStringLiteral(":/icons/window"));
+    auto* engine = new DrawnIconEngine;
+    engine->addImagesFrom(QStringLiteral(":/icons/window"), true);
     // A dense screen asks for twice the sizes: the same pixels drawn larger
     // stay sharp where a scaled image would blur.
-    if (qApp->devicePixelRatio() > 1) addIconsFrom(icon, QStringLiteral(":/icons/dense"));
-    return icon;
+    if (qApp->devicePixelRatio() > 1) engine->addImagesFrom(QStringLiteral(":/icons/dense"), false);
+    return QIcon(engine);
 }
 
 void paintStaticEdge(QPainter& painter, const QWidget& widget) {

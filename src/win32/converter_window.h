@@ -56,7 +56,7 @@ public:
 
     // Builds the window hidden (WindowShell::create) and arms the first tick.
     bool create(HINSTANCE instance);
-    void show(int how) { shell_.show(how); }
+    void show() { shell_.show(); }
 
     HWND handle() const { return shell_.handle(); }
     WindowShell& shell() { return shell_; }

@@ -210,8 +210,11 @@ orca.settings.speechServerFactory = None
 orca.settings.speechFactoryModules = []
 EOF
 start "$workdir/orca.log" orca --user-prefs "$workdir/orca-prefs" --debug-file "$debug_file"
-wait_for 90 "orca" grep -q "ORCA: Starting ATSPI registry" "$debug_file" || {
-    echo "SKIPPED: Orca cannot start on this machine; what it printed:" >&2
+# Orca is listening once it enters its event loop, which Orca 43 (Debian 12)
+# logs as "Starting ATSPI registry." and Orca 48 (Debian 13) as "Starting
+# Atspi main event loop".
+wait_for 90 "orca" grep -qE "ORCA: Starting (ATSPI registry|Atspi main event loop)" "$debug_file" || {
+    echo "FAIL: Orca did not start; what it printed:" >&2
     cat "$workdir/orca.log" >&2
     exit 96; }
 

@@ -4,7 +4,6 @@
 // against one running program; the last one closes it.
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include "program_driver.h"
 #include "qt/window_looks.h"
 #include "window/window_description.h"
+#include "window_grab.h"
 
 using namespace vantrigo;
 using namespace vantrigo::qt;
@@ -72,11 +72,7 @@ private:
     }
 
     // What the window shows now, its client area.
-    QImage grab() {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(program.window().toULongLong(nullptr, 0))
-            .toImage();
-    }
+    QImage grab() { return testing::grabWindow(program.window()); }
 
     void dragFrom(QPoint start, QPoint by) {
         testing::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), program.window(),
@@ -106,7 +102,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(program.start(), "the program's window did not appear"); }
+    void initTestCase() {
+        QVERIFY2(program.start(), "the program's window did not appear");
+        QVERIFY2(testing::waitUntilDrawn(program.window()), "the program's window was not drawn");
+    }
 
     void opensCentredAndDrawnAsDescribed() {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
