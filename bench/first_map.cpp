@@ -3,14 +3,19 @@
 //   first_map [--timeout SECONDS] [--settle-ms MS] [--keep] -- PROGRAM [ARGS...]
 //
 // Prints one line once the window is drawn and has settled:
-//   first_map: map_ms=83.2 drawn_ms=97.5 rss_kb=61234 anon_kb=9876 pid=123 window=0x400007
-// then ends the program (SIGTERM), unless --keep leaves it running.
+//   first_map: map_ms=83.2 map_cpu_ms=51.0 drawn_ms=97.5 rss_kb=61234 anon_kb=9876 pid=123
+//              window=0x400007
+// (on one line), then ends the program (SIGTERM), unless --keep leaves it
+// running.
 //
 // map_ms:  from just before the program is started to the map that makes its
 //          window viewable. Under a reparenting window manager that is the map
 //          of the frame the client was put into, which comes after the client's
 //          own map inside the still unmapped frame; without one it is the
 //          client's own map on the root window.
+// map_cpu_ms: the CPU time all threads of the program had run when that map
+//          was read (the scheduler's count, /proc/PID/task/*/schedstat); under
+//          Wine, that of the program's own process, not of Wine's server.
 // drawn_ms: to the first drawing into the client window after that map (DAMAGE).
 //          Qt's windows have no background of their own, so the map itself
 //          draws nothing into them; a window with a background colour would
@@ -39,6 +44,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -97,6 +103,20 @@ long statusKilobytes(pid_t pid, const std::string& field) {
     return -1;
 }
 
+// The CPU time every thread of the process has run, in ms, as the scheduler
+// counts it.
+double cpuMilliseconds(pid_t pid) {
+    std::error_code error;
+    long long nanoseconds = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long run = 0;
+        if (schedstat >> run) nanoseconds += run;
+    }
+    return static_cast<double>(nanoseconds) / 1e6;
+}
+
 struct Connection {
     xcb_connection_t* c = nullptr;
     ~Connection() {
@@ -133,7 +153,7 @@ struct Candidate {
     unsigned pidRequest = 0;  // pending until the reply has come
     bool pidKnown = false;
     bool ours = false;
-    std::optional<double> mapMs, drawnMs;
+    std::optional<double> mapMs, mapCpuMs, drawnMs;
     Clock::time_point lastDrawing{};
 };
 
@@ -287,13 +307,21 @@ int main(int argc, char** argv) {
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(raw);
             if (map->event != screen->root || map->override_redirect) continue;
             bool known = false;
+            const double cpuMs = cpuMilliseconds(pid);
             for (Candidate& candidate : candidates) {
                 if (candidate.shown != map->window) continue;
                 known = true;
-                if (!candidate.mapMs) candidate.mapMs = now;
+                if (!candidate.mapMs) {
+                    candidate.mapMs = now;
+                    candidate.mapCpuMs = cpuMs;
+                }
             }
             // No window manager: a client mapped on the root shows itself.
-            if (!known) watch(map->window, map->window).mapMs = now;
+            if (!known) {
+                Candidate& candidate = watch(map->window, map->window);
+                candidate.mapMs = now;
+                candidate.mapCpuMs = cpuMs;
+            }
         } else if (type == damageNotify) {
             const auto* notify = reinterpret_cast<const xcb_damage_notify_event_t*>(raw);
             for (Candidate& candidate : candidates) {
@@ -313,8 +341,9 @@ int main(int argc, char** argv) {
     if (!failed) {
         const Candidate& shown = *ours();
         std::printf(
-            "first_map: map_ms=%.1f drawn_ms=%.1f rss_kb=%ld anon_kb=%ld pid=%d window=0x%x\n",
-            *shown.mapMs, *shown.drawnMs, statusKilobytes(pid, "VmRSS"),
+            "first_map: map_ms=%.1f map_cpu_ms=%.1f drawn_ms=%.1f rss_kb=%ld anon_kb=%ld pid=%d "
+            "window=0x%x\n",
+            *shown.mapMs, *shown.mapCpuMs, *shown.drawnMs, statusKilobytes(pid, "VmRSS"),
             statusKilobytes(pid, "RssAnon"), static_cast<int>(pid), shown.client);
         std::fflush(stdout);
     }

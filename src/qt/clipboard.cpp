@@ -20,15 +20,35 @@ bool setClipboardText(const QString& text) {
     return !placed.isNull() && clipboard->mimeData(QClipboard::Clipboard) == placed.data();
 }
 
-void onCopyTick(bool autoCopyOn, const QString& resultText) {
-    if (!autoCopyOn) return;
+bool clipboardHolds(const QString& text) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    // text() is asked only while we own the clipboard, so that it comes from
+    // our own data rather than from another program.
+    return clipboard != nullptr && clipboard->ownsClipboard() &&
+           clipboard->text(QClipboard::Clipboard) == text;
+}
+
+bool onCopyTick(bool autoCopyOn, const QString& resultText) {
+    if (!autoCopyOn) return true;
+    // Re-placing the same text ten times a second would flood clipboard
+    // managers.
+    return clipboardHolds(resultText) || setClipboardText(resultText);
+}
+
+void watchClipboard(QObject& context, std::function<void()> taken) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return;
-    // Re-placing the same text ten times a second would flood clipboard
-    // managers. text() is asked only while we own the clipboard, so that it
-    // comes from our own data rather than from another program.
-    if (clipboard->ownsClipboard() && clipboard->text(QClipboard::Clipboard) == resultText) return;
-    setClipboardText(resultText);
+    // Our own copies are announced as well, while we own the clipboard.
+    QObject::connect(clipboard, &QClipboard::changed, &context,
+                     [clipboard, taken](QClipboard::Mode mode) {
+                         if (mode == QClipboard::Clipboard && !clipboard->ownsClipboard()) taken();
+                     });
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &context,
+                         [taken](Qt::ApplicationState state) {
+                             if (state == Qt::ApplicationActive) taken();
+                         });
+    }
 }
 
 }  // namespace vantrigo::qt

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <chrono>
+
 #include "qt/input_box.h"
 #include "qt/input_box_accessible.h"
 #include "qt/result_line.h"
@@ -134,6 +136,12 @@ bool isOtherButtonOnAButton(const QWidget& window, const QEvent& event) {
                nullptr;
 }
 
+// The monotonic clock Qt's timers run on.
+TickTime clockNow() {
+    return std::chrono::duration_cast<TickTime>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 }  // namespace
 
 ConverterWindow::ConverterWindow(WindowServices services)
@@ -145,6 +153,7 @@ ConverterWindow::ConverterWindow(WindowServices services)
     }();
     applyWindowLooks(*this);
     buildControls();
+    armTimer();
 }
 
 ConverterWindow::~ConverterWindow() = default;
@@ -155,15 +164,15 @@ void ConverterWindow::buildControls() {
         QWidget* control = nullptr;
         switch (entry.control) {
             case Control::CopyTimer:
-                connect(addTimer(), &QTimer::timeout, this, [this] {
-                    services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
-                });
+                createTimers();
                 break;
             case Control::GuardTimer:
-                connect(addTimer(), &QTimer::timeout, this, [this] { controller_.onGuardTick(); });
+                // It ticks on the grid the copy timer started, after it.
                 break;
             case Control::AutoCopyBox:
                 autoCopyBox_ = new WholeAreaButton<QCheckBox>(fromUtf8(entry.text), this);
+                connect(autoCopyBox_, &QCheckBox::toggled, this,
+                        [this] { noteChange(TickChange::AutoCopyToggled); });
                 control = autoCopyBox_;
                 break;
             case Control::ModeButton: {
@@ -171,6 +180,9 @@ void ConverterWindow::buildControls() {
                 button->setChecked(window::startsChecked(entry));
                 connect(button, &QRadioButton::clicked, this,
                         [this] { controller_.onModeClicked(); });
+                // The guard's verdict and limit depend on the mode as well.
+                connect(button, &QRadioButton::toggled, this,
+                        [this] { noteChange(TickChange::InputChanged); });
                 modeButtons_[modeIndex(entry.mode)] = button;
                 control = button;
                 break;
@@ -200,6 +212,9 @@ void ConverterWindow::buildControls() {
                 });
                 connect(inputBox_, &QLineEdit::textEdited, this,
                         [this] { controller_.onInputChanged(); });
+                // Every change, however it came, is the guard's to look at.
+                connect(inputBox_, &QLineEdit::textChanged, this,
+                        [this] { noteChange(TickChange::InputChanged); });
                 control = inputBox_;
                 break;
         }
@@ -211,10 +226,59 @@ void ConverterWindow::buildControls() {
     }
 }
 
-QTimer* ConverterWindow::addTimer() {
-    auto* timer = new QTimer(this);
-    timer->start(window::kTimerIntervalMs);
-    return timer;
+void ConverterWindow::createTimers() {
+    ticks_.emplace(clockNow(), std::chrono::milliseconds(window::kTimerIntervalMs));
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setSingleShot(true);
+    tickTimer_->setTimerType(Qt::PreciseTimer);  // on the instant, not near it
+    connect(tickTimer_, &QTimer::timeout, this, &ConverterWindow::runTicks);
+}
+
+void ConverterWindow::noteChange(TickChange change) {
+    if (!ticks_) return;
+    CopyView copy;
+    if (change != TickChange::InputChanged && autoCopyBox_ != nullptr) {
+        copy.autoCopyOn = autoCopyBox_->isChecked();
+        copy.clipboardHoldsResult = copy.autoCopyOn && services_.clipboardHolds &&
+                                    services_.clipboardHolds(resultLine_->text());
+        // Another program's copy matters once the copy is on.
+        if (copy.autoCopyOn && !watchingClipboard_ && services_.watchClipboard) {
+            watchingClipboard_ = true;
+            services_.watchClipboard(*this, [this] { noteChange(TickChange::ClipboardTaken); });
+        }
+    }
+    ticks_->note(change, clockNow(), copy);
+    if (!runningTicks_) armTimer();
+}
+
+void ConverterWindow::runTicks() {
+    runningTicks_ = true;
+    ticks_->runDue(
+        clockNow,
+        [this](TickTime instant) {
+            tickInstant_ = instant;
+            return services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
+        },
+        [this](TickTime instant) {
+            tickInstant_ = instant;
+            controller_.onGuardTick();
+        });
+    tickInstant_.reset();
+    runningTicks_ = false;
+    armedFor_.reset();
+    armTimer();
+}
+
+void ConverterWindow::armTimer() {
+    const std::optional<std::chrono::milliseconds> wait = ticks_->waitFrom(clockNow());
+    if (!wait) {
+        tickTimer_->stop();
+        armedFor_.reset();
+        return;
+    }
+    if (ticks_->nextTick() == armedFor_ && tickTimer_->isActive()) return;
+    tickTimer_->start(*wait);
+    armedFor_ = ticks_->nextTick();
 }
 
 void ConverterWindow::showCentred() {
@@ -238,7 +302,10 @@ void ConverterWindow::setInputText(std::string_view text) {
 void ConverterWindow::setInputLengthLimit(std::int32_t limit) { inputBox_->setLengthLimit(limit); }
 
 void ConverterWindow::setResultText(std::string_view text) {
-    resultLine_->showResult(fromGbk(text));
+    const QString shown = fromGbk(text);
+    if (shown == resultLine_->text()) return;
+    resultLine_->showResult(shown);
+    noteChange(TickChange::ResultChanged);
 }
 
 void ConverterWindow::playClickSound() { services_.playClick(); }

@@ -1,26 +1,35 @@
 // The main window: twelve mode buttons, the auto-copy box, the input box, the
-// result line, the arrow label, two notice buttons and two 100 ms timers, built
-// from the window description. It keeps no state of its own beyond them.
+// result line, the arrow label, two notice buttons and the copy and guard
+// timers, built from the window description. It keeps no state of its own
+// beyond them.
 //
 // Data flow: the window binds its events to a ConverterController and
 // implements ConverterView on its controls, nothing more.
 //   mode button clicked   -> controller.onModeClicked()
 //   character typed       -> controller.onCharTyped(code), before the box acts
 //   input edited by user  -> controller.onInputChanged()
-//   guard timer tick      -> controller.onGuardTick()
-//   copy timer tick       -> services.copyTick(auto-copy ticked, result text)
+//   guard tick            -> controller.onGuardTick()
+//   copy tick             -> services.copyTick(auto-copy ticked, result text)
 //   notice buttons, Enter -> services.showInstructions() / showAbout()
 // The controller answers through the view: it reads the checked button and the
 // input (as GBK bytes), writes the input, the length limit and the result line,
 // and asks for the click sound.
+//
+// The two timers tick on one 100 ms grid from their creation, copy before
+// guard, but only the ticks that can change something run: a TickSchedule
+// keeps them, and one single-shot timer is armed for the next, none while
+// nothing is due. The changes it hears of: the input's text and the mode, the
+// result line, the auto-copy box, and another program taking the clipboard.
 #pragma once
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "converter/converter_controller.h"
+#include "converter/tick_schedule.h"
 #include "window/window_description.h"
 
 class QCheckBox;
@@ -36,7 +45,15 @@ class ResultLine;
 // the system clipboard, message boxes), tests hand it recorders.
 struct WindowServices {
     std::function<void()> playClick;
-    std::function<void(bool autoCopyOn, const QString& resultText)> copyTick;
+    // A copy tick; true when the clipboard holds the result afterwards (or
+    // nothing was to be copied), false when the next tick should try again.
+    std::function<bool(bool autoCopyOn, const QString& resultText)> copyTick;
+    // Whether the clipboard holds exactly this text as a copy tick put it
+    // there, so that no tick is needed for it. Absent: it never does.
+    std::function<bool(const QString& resultText)> clipboardHolds;
+    // From now on, while the context lives, tells the window each time
+    // another program takes the clipboard. Absent: nothing is told.
+    std::function<void(QObject& context, std::function<void()> taken)> watchClipboard;
     std::function<void()> showInstructions;
     std::function<void()> showAbout;
 };
@@ -59,6 +76,11 @@ public:
     void setResultText(std::string_view text) override;
     void playClickSound() override;
 
+    // The copy and guard ticks still to run, on the grid of the timers.
+    const TickSchedule& ticks() const { return *ticks_; }
+    // While a tick runs: the instant of the grid it stands for.
+    std::optional<TickTime> tickInstant() const { return tickInstant_; }
+
 signals:
     // The user closed the window.
     void closed();
@@ -73,7 +95,14 @@ protected:
 
 private:
     void buildControls();
-    QTimer* addTimer();
+    // The timers' grid starts now; the first guard tick is due.
+    void createTimers();
+    // A change the ticks must hear of, then the timer armed for the next tick.
+    void noteChange(TickChange change);
+    // Runs the ticks due now, copy first, then arms the timer again.
+    void runTicks();
+    // Arms the timer for the schedule's next tick, or stops it if none is due.
+    void armTimer();
     // An Enter key clicks the push button window_rules.h says, if any, and
     // is taken. False for any other key.
     bool takeEnter(const QKeyEvent& key);
@@ -89,6 +118,13 @@ private:
     QCheckBox* autoCopyBox_ = nullptr;
     InputBox* inputBox_ = nullptr;
     ResultLine* resultLine_ = nullptr;
+
+    std::optional<TickSchedule> ticks_;  // made with the copy timer, the first
+    QTimer* tickTimer_ = nullptr;        // single-shot, armed for ticks_->nextTick()
+    std::optional<TickTime> armedFor_;
+    std::optional<TickTime> tickInstant_;
+    bool runningTicks_ = false;
+    bool watchingClipboard_ = false;
 };
 
 }  // namespace vantrigo::qt

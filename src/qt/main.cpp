@@ -114,8 +114,9 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<qt::ConverterWindow> window;
     try {
-        window = std::make_unique<qt::ConverterWindow>(qt::WindowServices{
-            vantrigo::playClickSound, qt::onCopyTick, qt::showInstructions, qt::showAbout});
+        window = std::make_unique<qt::ConverterWindow>(
+            qt::WindowServices{vantrigo::playClickSound, qt::onCopyTick, qt::clipboardHolds,
+                               qt::watchClipboard, qt::showInstructions, qt::showAbout});
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Vantrigo"),
                               QStringLiteral("The window could not be built: %1")

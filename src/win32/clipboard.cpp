@@ -1,8 +1,15 @@
 #include "win32/clipboard.h"
 
 #include <cstring>
+#include <utility>
 
 namespace vantrigo::win32 {
+
+namespace {
+
+constexpr wchar_t kListenerClass[] = L"VantrigoClipboardListener";
+
+}  // namespace
 
 bool setClipboardText(HWND owner, std::wstring_view text) {
     if (!OpenClipboard(owner)) return false;
@@ -22,17 +29,58 @@ bool setClipboardText(HWND owner, std::wstring_view text) {
     return placed;
 }
 
-bool ClipboardCopier::stillHolds(HWND owner, std::wstring_view text) const {
-    return placed_ && text_ == text && GetClipboardOwner() == owner &&
+ClipboardCopier::~ClipboardCopier() {
+    if (listener_ == nullptr) return;
+    RemoveClipboardFormatListener(listener_);
+    DestroyWindow(listener_);
+}
+
+bool ClipboardCopier::holds(HWND owner, std::wstring_view text) const {
+    return placed_ && owner_ == owner && text_ == text && GetClipboardOwner() == owner &&
            GetClipboardSequenceNumber() == sequence_;
 }
 
-void ClipboardCopier::onCopyTick(HWND owner, bool autoCopyOn, std::wstring_view resultText) {
-    if (!autoCopyOn || stillHolds(owner, resultText)) return;
+bool ClipboardCopier::onCopyTick(HWND owner, bool autoCopyOn, std::wstring_view resultText) {
+    if (!autoCopyOn || holds(owner, resultText)) return true;
     placed_ = setClipboardText(owner, resultText);
-    if (!placed_) return;
+    if (!placed_) return false;
+    owner_ = owner;
     text_.assign(resultText);
     sequence_ = GetClipboardSequenceNumber();
+    return true;
+}
+
+void ClipboardCopier::watch(std::function<void()> taken) {
+    taken_ = std::move(taken);
+    if (listener_ != nullptr) return;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW listenerClass{};
+    listenerClass.cbSize = sizeof listenerClass;
+    listenerClass.lpfnWndProc = listenerProc;
+    listenerClass.hInstance = instance;
+    listenerClass.lpszClassName = kListenerClass;
+    if (RegisterClassExW(&listenerClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        return;
+    }
+    listener_ = CreateWindowExW(0, kListenerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                instance, nullptr);
+    if (listener_ == nullptr) return;
+    SetWindowLongPtrW(listener_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    AddClipboardFormatListener(listener_);
+}
+
+LRESULT CALLBACK ClipboardCopier::listenerProc(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+    if (message == WM_CLIPBOARDUPDATE) {
+        auto* copier = reinterpret_cast<ClipboardCopier*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        // Our own copy is announced as well.
+        if (copier != nullptr && copier->taken_ &&
+            !(copier->placed_ && copier->holds(copier->owner_, copier->text_))) {
+            copier->taken_();
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace vantrigo::win32

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,14 +24,36 @@ bool setClipboardText(HWND owner, std::wstring_view text);
 // anything copied elsewhere is replaced at the next tick. Failures are silent.
 class ClipboardCopier {
 public:
-    void onCopyTick(HWND owner, bool autoCopyOn, std::wstring_view resultText);
+    ClipboardCopier() = default;
+    // Stops watching the clipboard.
+    ~ClipboardCopier();
+    ClipboardCopier(const ClipboardCopier&) = delete;
+    ClipboardCopier& operator=(const ClipboardCopier&) = delete;
+
+    // True when the clipboard holds the result afterwards, or auto-copy is
+    // off and there is nothing to hold; false when the clipboard could not be
+    // had, so that the next tick tries again.
+    bool onCopyTick(HWND owner, bool autoCopyOn, std::wstring_view resultText);
+
+    // Whether the clipboard still holds exactly this text as this copier put
+    // it there, with owner as its owner.
+    bool holds(HWND owner, std::wstring_view text) const;
+
+    // From now on tells `taken` each time the clipboard changes away from
+    // what this copier put there (WM_CLIPBOARDUPDATE, delivered by the
+    // thread's message loop, a notice's included). Once is enough: later
+    // calls replace the one told.
+    void watch(std::function<void()> taken);
 
 private:
-    bool stillHolds(HWND owner, std::wstring_view text) const;
+    static LRESULT CALLBACK listenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     bool placed_ = false;
+    HWND owner_ = nullptr;
     std::wstring text_;
     DWORD sequence_ = 0;
+    HWND listener_ = nullptr;  // a message-only window, made on the first watch
+    std::function<void()> taken_;
 };
 
 }  // namespace vantrigo::win32

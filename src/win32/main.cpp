@@ -5,7 +5,9 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "sound/click_wave.h"
 #include "win32/clipboard.h"
@@ -41,8 +43,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         .playClick = [&sounds] { sounds.play(vantrigo::clickSoundWave()); },
         .copyTick =
             [&clipboard](HWND owner, bool autoCopyOn, std::wstring_view resultText) {
-                clipboard.onCopyTick(owner, autoCopyOn, resultText);
+                return clipboard.onCopyTick(owner, autoCopyOn, resultText);
             },
+        .clipboardHolds = [&clipboard](
+                              HWND owner,
+                              std::wstring_view text) { return clipboard.holds(owner, text); },
+        .watchClipboard =
+            [&clipboard](std::function<void()> taken) { clipboard.watch(std::move(taken)); },
         .showInstructions = vantrigo::win32::showInstructions,
         .showAbout = vantrigo::win32::showAbout,
     });

@@ -82,7 +82,8 @@ bool WindowShell::createControls() {
         switch (entry.control) {
             case Control::CopyTimer:
             case Control::GuardTimer:
-                if (SetTimer(window_, static_cast<UINT_PTR>(idOf(index)), window::kTimerIntervalMs,
+                if (!events_.schedulesTimer(entry) &&
+                    SetTimer(window_, static_cast<UINT_PTR>(idOf(index)), window::kTimerIntervalMs,
                              nullptr) == 0) {
                     return false;
                 }
@@ -170,6 +171,15 @@ void WindowShell::show() {
     placeWindow();
     SetForegroundWindow(window_);
     UpdateWindow(window_);
+}
+
+bool WindowShell::armTimer(const window::ControlEntry& timer, unsigned milliseconds) {
+    return SetTimer(window_, static_cast<UINT_PTR>(idOf(window::indexOf(timer))), milliseconds,
+                    nullptr) != 0;
+}
+
+void WindowShell::stopTimer(const window::ControlEntry& timer) {
+    KillTimer(window_, static_cast<UINT_PTR>(idOf(window::indexOf(timer))));
 }
 
 void WindowShell::rememberFocus() {

@@ -48,6 +48,13 @@ public:
     virtual void onInputChanged() = 0;
     // A tick of one of the timers.
     virtual void onTick(const window::ControlEntry& timer) = 0;
+    // A timer of the description is created in the build: false to have it
+    // tick every 100 ms from now on, true when the owner arms its ticks
+    // itself (WindowShell::armTimer).
+    virtual bool schedulesTimer(const window::ControlEntry& timer) {
+        static_cast<void>(timer);
+        return false;
+    }
 
 protected:
     ShellEvents() = default;
@@ -72,6 +79,12 @@ public:
     // normal, whatever show command the program was started with (a
     // shortcut's "Run: Maximized", `start /min`).
     void show();
+
+    // A timer whose ticks the owner schedules: it ticks after the delay, in
+    // place of any tick armed before, and then every delay again until it is
+    // armed anew or stopped. False when no timer can be had.
+    bool armTimer(const window::ControlEntry& timer, unsigned milliseconds);
+    void stopTimer(const window::ControlEntry& timer);
 
     HWND handle() const { return window_; }
     unsigned dpi() const { return looks_ ? looks_->dpi() : 0; }

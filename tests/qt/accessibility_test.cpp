@@ -83,7 +83,7 @@ void record(QAccessibleEvent* event) {
 }
 
 WindowServices silentServices() {
-    return {[] {}, [](bool, const QString&) {}, [] {}, [] {}};
+    return {[] {}, [](bool, const QString&) { return true; }, {}, {}, [] {}, [] {}};
 }
 
 }  // namespace

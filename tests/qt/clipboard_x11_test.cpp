@@ -1,6 +1,7 @@
 // The clipboard copy on a real X server, checked from other programs: xclip
 // reads the CLIPBOARD selection and plays the program that copies something
-// else. The copy ticks come from a 100 ms timer, as in the window.
+// else. The copy ticks here come from a plain 100 ms timer: every instant
+// of the window's grid, including those the window leaves out.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
@@ -8,67 +9,17 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "other_program.h"
 #include "qt/clipboard.h"
 
 namespace vantrigo::qt {
 namespace {
 
-constexpr int kWaitMs = 30000;
+using testing::kWaitMs;
+using testing::OtherProgram;
+using testing::readElsewhere;
+
 const QString kElsewhere = QStringLiteral("copied elsewhere");
-
-bool waitUntilEnded(QProcess& process) {
-    // The event loop must run: while we own the clipboard, it is we who
-    // answer the other program.
-    return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, kWaitMs);
-}
-
-// The text another program reads from the clipboard, or a description of
-// its failure, which no test expects.
-QString readElsewhere() {
-    QProcess xclip;
-    xclip.start("xclip", {"-o", "-selection", "clipboard"});
-    if (!waitUntilEnded(xclip)) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return "(xclip -o did not end)";
-    }
-    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
-        return "(no text: " + QString::fromUtf8(xclip.readAllStandardError()).trimmed() + ")";
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
-// Another program copying a text: xclip in the foreground serves the
-// selection until someone else takes it, and then ends.
-class OtherProgram {
-public:
-    OtherProgram() = default;
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    ~OtherProgram() {
-        if (xclip_.state() != QProcess::NotRunning) {
-            xclip_.kill();
-            xclip_.waitForFinished();
-        }
-    }
-
-    bool copy(const QString& text) {
-        xclip_.start("xclip", {"-i", "-quiet", "-selection", "clipboard"});
-        if (!xclip_.waitForStarted(kWaitMs)) return false;
-        xclip_.write(text.toUtf8());
-        xclip_.closeWriteChannel();
-        return true;
-    }
-
-    // It ends by itself only once another owner has taken the clipboard.
-    bool endedAfterLosingClipboard() {
-        return waitUntilEnded(xclip_) && xclip_.exitStatus() == QProcess::NormalExit &&
-               xclip_.exitCode() == 0;
-    }
-
-private:
-    QProcess xclip_;
-};
 
 }  // namespace
 
@@ -186,6 +137,32 @@ private slots:
         from = ticks_;
         QTRY_VERIFY_WITH_TIMEOUT(ticks_ >= from + 5, kWaitMs);
         QCOMPARE(readElsewhere(), kElsewhere);
+    }
+
+    // What tells the window that a copy tick is needed: another program's
+    // copy, not ours, and whether the clipboard still holds our text.
+    void watchTellsOfAnotherProgramsCopyOnly() {
+        copyTimer_.stop();
+        QObject context;
+        int taken = 0;
+        watchClipboard(context, [&taken] { ++taken; });
+        QVERIFY(setClipboardText(QStringLiteral("1F")));
+        QVERIFY(clipboardHolds(QStringLiteral("1F")));
+        QVERIFY(!clipboardHolds(QStringLiteral("1E")));
+        // Read through the server, after the news of our own copy came back.
+        QCOMPARE(readElsewhere(), QStringLiteral("1F"));
+        QCOMPARE(taken, 0);
+
+        OtherProgram other;
+        QVERIFY(other.copy(kElsewhere));
+        QTRY_VERIFY_WITH_TIMEOUT(taken > 0, kWaitMs);
+        QVERIFY(!clipboardHolds(QStringLiteral("1F")));
+        QVERIFY(!clipboardHolds(kElsewhere));  // only our own copy counts
+        QVERIFY(onCopyTick(true, QStringLiteral("1F")));
+        QVERIFY(clipboardHolds(QStringLiteral("1F")));
+        QCOMPARE(readElsewhere(), QStringLiteral("1F"));
+        QVERIFY(other.endedAfterLosingClipboard());
+        QVERIFY(onCopyTick(false, QStringLiteral("1E")));  // off: nothing to hold
     }
 
     void setClipboardTextReportsPlacing_data() {

@@ -16,9 +16,12 @@
 #include <QTimerEvent>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "qt/converter_window.h"
 #include "qt/input_box.h"
@@ -28,6 +31,9 @@ using namespace vantrigo::qt;
 
 namespace {
 
+// The services as recorders. Their clipboard holds what the copy put there
+// until takeClipboard plays another program taking it. What runs inside a
+// tick is logged with the instant of the grid the tick stands for.
 struct Recorder {
     int clicks = 0;
     int copyTicks = 0;
@@ -35,17 +41,45 @@ struct Recorder {
     QString lastCopied;
     int instructions = 0;
     int abouts = 0;
+    std::optional<QString> clipboard;
+    std::function<void()> taken;
+    const ConverterWindow* window = nullptr;
+    std::vector<std::pair<QString, TickTime>> inTicks;
 
     WindowServices services() {
-        return {[this] { ++clicks; },
+        return {[this] {
+                    ++clicks;
+                    logTick(QStringLiteral("click"));
+                },
                 [this](bool on, const QString& text) {
                     ++copyTicks;
                     lastAutoCopy = on;
                     lastCopied = text;
+                    logTick(QStringLiteral("copy ") + text);
+                    if (on) clipboard = text;
+                    return true;
                 },
-                [this] { ++instructions; }, [this] { ++abouts; }};
+                [this](const QString& text) { return clipboard == text; },
+                [this](QObject&, std::function<void()> tell) { taken = std::move(tell); },
+                [this] { ++instructions; },
+                [this] { ++abouts; }};
+    }
+
+    void takeClipboard() {
+        clipboard.reset();
+        if (taken) taken();
+    }
+
+    void logTick(const QString& what) {
+        if (window != nullptr && window->tickInstant())
+            inTicks.emplace_back(what, *window->tickInstant());
     }
 };
+
+TickTime clockNow() {
+    return std::chrono::duration_cast<TickTime>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
 
 QString buttonName(ConversionMode mode) {
     return QString::fromUtf8(modeInfo(mode).buttonName.data());
@@ -70,12 +104,6 @@ private:
     QWidget* window_;
     int count_ = 0;
 };
-
-// A tick of the timer now, as its expiry delivers it.
-void tick(QTimer* timer) {
-    QTimerEvent expiry(timer->timerId());
-    QCoreApplication::sendEvent(timer, &expiry);
-}
 
 // A key as the keyboard delivers it: press and release, with the text the
 // platform attaches to it.
@@ -132,10 +160,25 @@ private:
         return window->findChild<QRadioButton*>(buttonName(mode));
     }
     void chooseMode(ConversionMode mode) { QTest::mouseClick(modeButton(mode), Qt::LeftButton); }
-    // Waits for a guard tick to set the mode's limit (the timers run for real).
-    void waitForTick() {
-        const int ticks = recorder.copyTicks;
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.copyTicks > ticks + 1, 5000);
+    // Waits until the guard has looked at the last change (the timers run for
+    // real): it has set the mode's limit.
+    void waitForTick() { QTRY_VERIFY_WITH_TIMEOUT(!window->ticks().guardDue(), 5000); }
+
+    // Whether a tick stood for the first instant of the grid after a change
+    // made between `before` and `after`.
+    bool firstInstantAfter(TickTime instant, TickTime before, TickTime after) const {
+        const TickSchedule& ticks = window->ticks();
+        return (instant - ticks.origin()) % ticks.interval() == TickTime::zero() &&
+               instant > before && instant - ticks.interval() <= after;
+    }
+
+    // The instants of the ticks in which `what` ran.
+    std::vector<TickTime> instantsOf(const QString& what) const {
+        std::vector<TickTime> instants;
+        for (const auto& [ran, instant] : recorder.inTicks) {
+            if (ran == what) instants.push_back(instant);
+        }
+        return instants;
     }
 
     // Opens the input box's context menu, as the Menu key does, runs `act`
@@ -159,6 +202,7 @@ private slots:
     void init() {
         recorder = {};
         window = std::make_unique<ConverterWindow>(recorder.services());
+        recorder.window = window.get();
         window->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -193,25 +237,119 @@ private slots:
         QCOMPARE(freshRecorder.clicks, 0);
     }
 
-    // Both timers tick every 100 ms from the build on; the copy timer is made
-    // first, and each drives only its own work.
-    void timersTickEvery100msCopyTimerFirst() {
-        const QList<QTimer*> timers = window->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(timers.size(), 2);
-        for (QTimer* timer : timers) {
-            QVERIFY(timer->isActive());
-            QVERIFY(!timer->isSingleShot());
-            QCOMPARE(timer->interval(), 100);
-        }
+    // The two timers tick on one 100 ms grid from the build on, but a tick
+    // runs only when it can change something: the window arms one
+    // single-shot timer for the next such tick, and none while there is none.
+    void ticksOnlyWhenSomethingCanChange() {
+        const TickTime before = clockNow();
+        Recorder freshRecorder;
+        ConverterWindow fresh(freshRecorder.services());
+        const TickTime after = clockNow();
+        const QList<QTimer*> timers = fresh.findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(timers.size(), 1);
+        QTimer* timer = timers[0];
+        QVERIFY(timer->isSingleShot());
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+
+        // The first guard tick, one interval after the timers, sets the limit.
+        const TickSchedule& ticks = fresh.ticks();
+        QVERIFY(ticks.origin() >= before && ticks.origin() <= after);
+        QCOMPARE(ticks.interval(), TickTime(std::chrono::milliseconds(100)));
+        QCOMPARE(ticks.guardDue(), ticks.origin() + ticks.interval());
+        QVERIFY(!ticks.copyDue());
+        QVERIFY(timer->isActive());
+        QVERIFY(timer->remainingTime() <= 100);
+        auto* box = fresh.findChild<InputBox*>(QStringLiteral("编辑框1"));
+        QTRY_COMPARE_WITH_TIMEOUT(box->lengthLimit(), 8, 5000);
+        QVERIFY(!ticks.nextTick());
+        QVERIFY(!timer->isActive());
+        QCOMPARE(freshRecorder.copyTicks, 0);  // the box is not ticked
+    }
+
+    void guardReplacesOnTheFirstInstantAfterTheInput() {
+        waitForTick();
+        QVERIFY(!window->findChild<QTimer*>()->isActive());
+        const TickTime before = clockNow();
         window->setInputText("FFFFFFFF");
-        const int copies = recorder.copyTicks;
-        tick(timers[0]);
-        QCOMPARE(recorder.copyTicks - copies, 1);
-        QCOMPARE(input()->text(), QStringLiteral("FFFFFFFF"));
-        tick(timers[1]);
-        QCOMPARE(recorder.copyTicks - copies, 1);
-        QCOMPARE(input()->text(), QStringLiteral("7FFFFFFF"));
-        QCOMPARE(input()->lengthLimit(), 8);
+        const TickTime after = clockNow();
+        QVERIFY(window->findChild<QTimer*>()->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(input()->text(), QStringLiteral("7FFFFFFF"), 5000);
+        const std::vector<TickTime> replaced = instantsOf(QStringLiteral("click"));
+        QCOMPARE(replaced.size(), std::size_t{1});
+        QVERIFY(firstInstantAfter(replaced[0], before, after));
+        // The replacement is not looked at again: nothing is left to tick.
+        QVERIFY(!window->ticks().nextTick());
+        QVERIFY(!window->findChild<QTimer*>()->isActive());
+    }
+
+    // The box's tick is read by the next copy tick, the first instant after
+    // it. On an instant the copy runs before the guard: the guard's
+    // replacement is copied on the instant after.
+    void copyRunsOnTheFirstInstantAfterTheBoxIsTicked() {
+        waitForTick();
+        window->setInputText("FF");
+        waitForTick();
+        TickTime before = clockNow();
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        TickTime after = clockNow();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.copyTicks, 1, 5000);
+        QCOMPARE(recorder.lastCopied, QStringLiteral("255"));
+        QVERIFY(firstInstantAfter(instantsOf(QStringLiteral("copy 255")).at(0), before, after));
+        QVERIFY(!window->ticks().nextTick());  // the clipboard holds it
+
+        recorder.inTicks.clear();
+        before = clockNow();
+        window->setInputText("FFFFFFFF");
+        after = clockNow();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lastCopied, QStringLiteral("2147483647"), 5000);
+        QCOMPARE(recorder.inTicks.size(), std::size_t{3});
+        QCOMPARE(recorder.inTicks[0].first, QStringLiteral("copy -1"));
+        QCOMPARE(recorder.inTicks[1].first, QStringLiteral("click"));
+        QCOMPARE(recorder.inTicks[1].second, recorder.inTicks[0].second);
+        QVERIFY(firstInstantAfter(recorder.inTicks[0].second, before, after));
+        QCOMPARE(recorder.inTicks[2].first, QStringLiteral("copy 2147483647"));
+        QCOMPARE(recorder.inTicks[2].second,
+                 recorder.inTicks[0].second + window->ticks().interval());
+    }
+
+    void anotherProgramsCopyIsReplacedOnTheFirstInstantAfter() {
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard == QStringLiteral(""), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->ticks().nextTick(), 5000);
+        recorder.inTicks.clear();
+        const TickTime before = clockNow();
+        recorder.takeClipboard();
+        const TickTime after = clockNow();
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard.has_value(), 5000);
+        const std::vector<TickTime> copies = instantsOf(QStringLiteral("copy "));
+        QCOMPARE(copies.size(), std::size_t{1});
+        QVERIFY(firstInstantAfter(copies[0], before, after));
+    }
+
+    // A copy tick would find nothing to do: none is armed.
+    void noCopyTickThatCanChangeNothing() {
+        window->setInputText("");
+        QCOMPARE(result()->text(), QStringLiteral("0"));
+        waitForTick();
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);  // unticked before the tick
+        QVERIFY(!window->ticks().copyDue());
+        QVERIFY(!window->findChild<QTimer*>()->isActive());
+
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard.has_value(), 5000);
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        recorder.takeClipboard();  // while unticked: it stays
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        QVERIFY(window->ticks().copyDue());  // ticked again, with another copy there
+        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard.has_value(), 5000);
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);
+        QTest::mouseClick(autoCopy(), Qt::LeftButton);  // ticked again, its own copy there
+        QVERIFY(!window->ticks().copyDue());
+        window->setInputText("0");  // the same result
+        waitForTick();
+        QVERIFY(!window->ticks().copyDue());
+        QVERIFY(!window->findChild<QTimer*>()->isActive());
     }
 
     // Every shown control as the window is described, written out here rather
@@ -1101,8 +1239,6 @@ private slots:
     }
 
     void copyTickReadsTheBoxAndTheResult() {
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.copyTicks > 0, 5000);
-        QVERIFY(!recorder.lastAutoCopy);
         chooseMode(ConversionMode::DecToBin);
         QTest::keyClicks(input(), QStringLiteral("5"));
         QTest::mouseClick(autoCopy(), Qt::LeftButton);

@@ -40,7 +40,8 @@ namespace {
 
 // The services the program itself gives its window.
 WindowServices desktopServices() {
-    return {playClickSound, onCopyTick, showInstructions, showAbout};
+    return {playClickSound, onCopyTick,       clipboardHolds,
+            watchClipboard, showInstructions, showAbout};
 }
 
 constexpr int kChanges = 100000;

@@ -9,55 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "clipboard_support.h"
 #include "win32/clipboard.h"
 
 namespace vantrigo::win32 {
 namespace {
-
-// A hidden window to own the clipboard, as the main window does.
-class Owner {
-public:
-    Owner()
-        : handle_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr)) {}
-    ~Owner() { DestroyWindow(handle_); }
-    Owner(const Owner&) = delete;
-    Owner& operator=(const Owner&) = delete;
-    HWND handle() const { return handle_; }
-
-private:
-    HWND handle_;
-};
-
-// The clipboard's text in a format, as another program reads it.
-template <typename Char>
-std::optional<std::basic_string<Char>> clipboardText(UINT format) {
-    if (!OpenClipboard(nullptr)) return std::nullopt;
-    std::optional<std::basic_string<Char>> text;
-    if (HANDLE data = GetClipboardData(format)) {
-        if (const auto* chars = static_cast<const Char*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
-
-std::optional<std::wstring> unicodeText() { return clipboardText<wchar_t>(CF_UNICODETEXT); }
-std::optional<std::string> ansiText() { return clipboardText<char>(CF_TEXT); }
-
-// What another program would do: put its own text there.
-void copyElsewhere(HWND other, const char* text) {
-    ASSERT_TRUE(OpenClipboard(other));
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-    std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, block);
-    SetClipboardData(RegisterClipboardFormatW(L"Vantrigo test format"), nullptr);
-    CloseClipboard();
-}
 
 TEST(SetClipboardText, EveryReaderGetsTheSameCharacters) {
     const Owner owner;
@@ -101,12 +57,12 @@ TEST(SetClipboardText, AHeldClipboardMakesItFailAndChangeNothing) {
     while (!holding) Sleep(5);
     EXPECT_FALSE(setClipboardText(owner.handle(), L"2"));
     ClipboardCopier copier;
-    copier.onCopyTick(owner.handle(), true, L"3");
+    EXPECT_FALSE(copier.onCopyTick(owner.handle(), true, L"3"));
     release = true;
     holder.join();
     EXPECT_EQ(unicodeText(), L"1");
     // The next tick tries again.
-    copier.onCopyTick(owner.handle(), true, L"3");
+    EXPECT_TRUE(copier.onCopyTick(owner.handle(), true, L"3"));
     EXPECT_EQ(unicodeText(), L"3");
 }
 
@@ -140,6 +96,46 @@ TEST(ClipboardCopier, LeavesItsOwnUnchangedTextAloneAndReplacesAnythingElse) {
 
     copier.onCopyTick(owner.handle(), true, L"FF");
     EXPECT_EQ(unicodeText(), L"FF");
+}
+
+// Runs the thread's messages until the condition holds, or a patience meant
+// for a busy machine has passed; whether it holds.
+template <typename Condition>
+bool dispatchUntil(Condition condition) {
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        if (!condition()) Sleep(10);
+    }
+    return condition();
+}
+
+void dispatchPending() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+// What tells the window that a copy tick is needed: a change of the
+// clipboard away from the copier's own text, and whether it still holds it.
+TEST(ClipboardCopier, TellsOfAnotherCopyNotOfItsOwn) {
+    const Owner owner;
+    const Owner other;
+    int taken = 0;
+    ClipboardCopier copier;
+    copier.watch([&taken] { ++taken; });
+    EXPECT_TRUE(copier.onCopyTick(owner.handle(), true, L"255"));
+    EXPECT_TRUE(copier.holds(owner.handle(), L"255"));
+    EXPECT_FALSE(copier.holds(owner.handle(), L"FF"));
+    EXPECT_FALSE(copier.holds(other.handle(), L"255"));
+    dispatchPending();  // the news of our own copy is waiting: it is not told
+    EXPECT_EQ(taken, 0);
+
+    copyElsewhere(other.handle(), "elsewhere");
+    ASSERT_TRUE(dispatchUntil([&] { return taken > 0; }));
+    EXPECT_FALSE(copier.holds(owner.handle(), L"255"));
+    EXPECT_TRUE(copier.onCopyTick(owner.handle(), true, L"255"));
+    EXPECT_EQ(unicodeText(), L"255");
+    EXPECT_TRUE(copier.onCopyTick(owner.handle(), false, L"FF"));  // off: nothing to hold
 }
 
 }  // namespace

@@ -6,9 +6,16 @@
 
 #include <windows.h>
 
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <optional>
 #include <string>
 
+#include "clipboard_support.h"
 #include "radix/radix.h"
+#include "win32/clipboard.h"
+#include "win32/converter_window.h"
 #include "win32/dpi.h"
 #include "win32/text_codec.h"
 #include "win32/window_looks.h"
@@ -230,15 +237,71 @@ TEST_F(ConverterWindowTest, SetInputTextRaisesExactlyOneChangeEachTime) {
 TEST_F(ConverterWindowTest, GuardTickReplacesTooLargeInputAndSetsTheLimit) {
     clickMode(ConversionMode::DecToHex);
     awaitLimit(10);
+    ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
+    const TickTime before = clockNow();
     type(L"9999999999");
+    const TickTime after = clockNow();
     EXPECT_EQ(result(), fromGbk(writeHex(readDec("9999999999"))));
     const int clicksBefore = recorded.clicks;
-    run(150ms);
-    EXPECT_EQ(window.inputText(), "2147483647");
+    ASSERT_TRUE(runUntil([&] { return window.inputText() == "2147483647"; }));
     EXPECT_EQ(result(), L"7FFFFFFF");
     EXPECT_EQ(recorded.clicks - clicksBefore, 1);
-    run(250ms);
-    EXPECT_EQ(recorded.clicks - clicksBefore, 1) << "a replaced input stays";
+    // On the first instant of the timers' grid after the last digit.
+    const std::vector<TickTime> replaced = instantsOf(L"click");
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_TRUE(firstInstantAfter(window.ticks(), replaced[0], before, after));
+    // A replaced input stays, and is not looked at again.
+    EXPECT_FALSE(window.ticks().nextTick());
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
+}
+
+// The two timers tick on one 100 ms grid from the build on, but a tick runs
+// only when it can change something.
+TEST_F(ConverterWindowTest, TicksOnlyWhenSomethingCanChange) {
+    // The first guard tick, one interval after the timers, sets the limit.
+    const TickSchedule& ticks = window.ticks();
+    EXPECT_EQ(ticks.interval(), TickTime(100ms));
+    EXPECT_EQ(ticks.guardDue(), ticks.origin() + ticks.interval());
+    EXPECT_FALSE(ticks.copyDue());
+    awaitLimit(8);
+    EXPECT_FALSE(ticks.nextTick());
+    EXPECT_TRUE(recorded.copyTicks.empty());  // the box is not ticked
+}
+
+// The box's tick is read by the next copy tick, the first instant after it.
+// On an instant the copy runs before the guard: the guard's replacement is
+// copied on the instant after.
+TEST_F(ConverterWindowTest, CopyRunsOnTheFirstInstantAfterTheBoxIsTicked) {
+    type(L"ff");
+    ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
+    TickTime before = clockNow();
+    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    TickTime after = clockNow();
+    ASSERT_TRUE(runUntil([&] { return !recorded.copyTicks.empty(); }));
+    EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(true, std::wstring(L"255")));
+    ASSERT_EQ(instantsOf(L"copy 255").size(), 1u);
+    EXPECT_TRUE(firstInstantAfter(window.ticks(), instantsOf(L"copy 255")[0], before, after));
+    EXPECT_FALSE(window.ticks().nextTick());  // the clipboard holds it
+
+    recorded.inTicks.clear();
+    before = clockNow();
+    window.setInputText("FFFFFFFF");
+    after = clockNow();
+    ASSERT_TRUE(runUntil([&] { return recorded.clipboard == L"2147483647"; }));
+    ASSERT_EQ(recorded.inTicks.size(), 3u);
+    EXPECT_EQ(recorded.inTicks[0].first, L"copy -1");
+    EXPECT_TRUE(firstInstantAfter(window.ticks(), recorded.inTicks[0].second, before, after));
+    EXPECT_EQ(recorded.inTicks[1],
+              std::make_pair(std::wstring(L"click"), recorded.inTicks[0].second));
+    EXPECT_EQ(recorded.inTicks[2],
+              std::make_pair(std::wstring(L"copy 2147483647"), recorded.inTicks[0].second + 100ms));
+
+    // Unticked before the next tick: nothing to copy, nothing armed.
+    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    window.setInputText("1");
+    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(window.ticks().copyDue());
 }
 
 TEST_F(ConverterWindowTest, TheLimitStopsTypingWithoutAChange) {
@@ -328,7 +391,9 @@ TEST_F(ConverterWindowTest, EnterHoldsWhileANoticeIsOpen) {
     int notices = 0;
     ConverterWindow owned{WindowServices{
         .playClick = [] {},
-        .copyTick = [](HWND, bool, std::wstring_view) {},
+        .copyTick = [](HWND, bool, std::wstring_view) { return true; },
+        .clipboardHolds = {},
+        .watchClipboard = {},
         .showInstructions = [] {},
         .showAbout =
             [&notices] {
@@ -360,13 +425,8 @@ TEST_F(ConverterWindowTest, EnterHoldsWhileANoticeIsOpen) {
 
 TEST_F(ConverterWindowTest, CopyTicksCarryTheBoxAndTheResult) {
     type(L"ff");
-    run(250ms);
-    ASSERT_FALSE(recorded.copyTicks.empty());
-    EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(false, std::wstring(L"255")));
     SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    recorded.copyTicks.clear();
-    run(250ms);
-    ASSERT_GE(recorded.copyTicks.size(), 1u);
+    ASSERT_TRUE(runUntil([&] { return !recorded.copyTicks.empty(); }));
     EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(true, std::wstring(L"255")));
     // Ticking the box is no event of its own.
     EXPECT_EQ(recorded.clicks, 2);
@@ -415,6 +475,81 @@ TEST_F(ConverterWindowTest, ANewDpiScalesPlacesAndFonts) {
     }
     EXPECT_EQ(fontOf(input()).lfHeight, -21);
     EXPECT_EQ(fontOf(shell().resultLine().handle()).lfHeight, -21);
+}
+
+// The window with the program's own clipboard copy, and another window of
+// this process that copies something else, as another program would.
+class ConverterWindowClipboardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
+        window.show();
+    }
+
+    // A patience meant for a busy machine.
+    template <typename Condition>
+    bool runUntil(Condition condition) {
+        return runMessagesUntil(condition, 30000ms, window.shell());
+    }
+
+    // The instant of each copy tick, and when the window was told of each
+    // copy elsewhere: between the two times of a pair.
+    std::vector<TickTime> copies;
+    std::vector<std::pair<TickTime, TickTime>> takings;
+    ClipboardCopier copier;  // outlives the window, whose loop it tells
+    ConverterWindow window{WindowServices{
+        .playClick = [] {},
+        .copyTick =
+            [this](HWND owner, bool on, std::wstring_view text) {
+                copies.push_back(window.tickInstant().value_or(TickTime::min()));
+                return copier.onCopyTick(owner, on, text);
+            },
+        .clipboardHolds = [this](HWND owner,
+                                 std::wstring_view text) { return copier.holds(owner, text); },
+        .watchClipboard =
+            [this](std::function<void()> taken) {
+                copier.watch([this, taken] {
+                    const TickTime before = clockNow();
+                    taken();
+                    takings.emplace_back(before, clockNow());
+                });
+            },
+        .showInstructions = [] {},
+        .showAbout = [] {},
+    }};
+};
+
+TEST_F(ConverterWindowClipboardTest, AnotherProgramsCopyIsReplacedOnTheFirstInstantAfterIt) {
+    window.setInputText("FF");
+    SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; }));
+    ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
+    const Owner other;
+    for (int round = 0; round < 3; ++round) {
+        copies.clear();
+        takings.clear();
+        copyElsewhere(other.handle(), "elsewhere");
+        ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; })) << round;
+        ASSERT_FALSE(takings.empty());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(
+            firstInstantAfter(window.ticks(), copies[0], takings[0].first, takings[0].second))
+            << round;
+        // Nothing is armed while the clipboard holds the result.
+        ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
+    }
+}
+
+TEST_F(ConverterWindowClipboardTest, UntickedBoxLeavesAnotherProgramsCopy) {
+    window.setInputText("FF");
+    SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; }));
+    SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
+    const Owner other;
+    copyElsewhere(other.handle(), "kept");
+    ASSERT_TRUE(runUntil([&] { return !takings.empty(); }));
+    EXPECT_FALSE(window.ticks().copyDue());
+    EXPECT_EQ(ansiText(), "kept");
 }
 
 }  // namespace

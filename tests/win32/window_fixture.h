@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,7 +29,25 @@ struct Recorded {
     int about = 0;
     int instructions = 0;
     std::vector<std::pair<bool, std::wstring>> copyTicks;
+    // What ran inside ticks ("click", "copy TEXT"), with the instant of the
+    // timers' grid the tick stood for.
+    std::vector<std::pair<std::wstring, TickTime>> inTicks;
+    // The text the copy put on its clipboard.
+    std::optional<std::wstring> clipboard;
 };
+
+inline TickTime clockNow() {
+    return std::chrono::duration_cast<TickTime>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+// Whether a tick stood for the first instant of the grid after a change made
+// between `before` and `after`.
+inline bool firstInstantAfter(const TickSchedule& ticks, TickTime instant, TickTime before,
+                              TickTime after) {
+    return (instant - ticks.origin()) % ticks.interval() == TickTime::zero() && instant > before &&
+           instant - ticks.interval() <= after;
+}
 
 // Runs the thread's messages for a while as the program's loop does.
 inline void runMessages(std::chrono::milliseconds duration, WindowShell& shell) {
@@ -155,13 +174,36 @@ public:
         ASSERT_EQ(shell().inputBox().lengthLimit(), limit);
     }
 
+    void logTick(std::wstring what) {
+        if (window.tickInstant())
+            recorded.inTicks.emplace_back(std::move(what), *window.tickInstant());
+    }
+
+    std::vector<TickTime> instantsOf(std::wstring_view what) const {
+        std::vector<TickTime> instants;
+        for (const auto& [ran, instant] : recorded.inTicks) {
+            if (ran == what) instants.push_back(instant);
+        }
+        return instants;
+    }
+
     Recorded recorded;
     ConverterWindow window{WindowServices{
-        .playClick = [this] { ++recorded.clicks; },
+        .playClick =
+            [this] {
+                ++recorded.clicks;
+                logTick(L"click");
+            },
         .copyTick =
             [this](HWND, bool on, std::wstring_view text) {
                 recorded.copyTicks.emplace_back(on, std::wstring(text));
+                logTick(L"copy " + std::wstring(text));
+                if (on) recorded.clipboard = std::wstring(text);
+                return true;
             },
+        .clipboardHolds = [this](HWND,
+                                 std::wstring_view text) { return recorded.clipboard == text; },
+        .watchClipboard = {},
         .showInstructions = [this] { ++recorded.instructions; },
         .showAbout = [this] { ++recorded.about; },
     }};
