@@ -100,12 +100,16 @@ public:
 
     QString home() const { return home_.path(); }
 
+    // Starts it without that variable of the test's environment.
+    void leaveOut(const QString& variable) { leftOut_.append(variable); }
+
     // Starts the program and waits for its window. False if it does not come.
     bool start() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home_.path());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                            home_.filePath(QStringLiteral("runtime")));
+        for (const QString& variable : leftOut_) environment.remove(variable);
         process_.setProcessEnvironment(environment);
         process_.setStandardOutputFile(home_.filePath(QStringLiteral("stdout")));
         process_.setStandardErrorFile(home_.filePath(QStringLiteral("stderr")));
@@ -175,6 +179,7 @@ public:
 
 private:
     QTemporaryDir home_;
+    QStringList leftOut_;
     QProcess process_;
     QString window_;
 };

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Starts a virtual X server on a free display and openbox on it, for the
-# end-to-end tests, and returns once the window manager runs. Writes into the
-# state directory given:
+# Starts what a desktop session has, for the end-to-end tests: a virtual X
+# server on a free display, a D-Bus session bus and openbox, and returns once
+# the window manager runs. Writes into the state directory given:
+#   bus                   the DBUS_SESSION_BUS_ADDRESS value
 #   display               the DISPLAY value, e.g. ":3" (written last)
-#   xvfb.pid, openbox.pid "PID STARTTIME" of each process, for stop_x.sh
-#   xvfb.log, openbox.log their output
+#   xvfb.pid, bus.pid, openbox.pid  "PID STARTTIME" of each process, for stop_x.sh
+#   xvfb.log, bus.log, openbox.log  their output
 set -euo pipefail
 state=${1:?usage: start_x.sh STATE_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +21,7 @@ state=$(cd "$state" && pwd)
 
 fail() {
     echo "start_x.sh: $*" >&2
-    for log in "$state/xvfb.log" "$state/openbox.log"; do
+    for log in "$state/xvfb.log" "$state/bus.log" "$state/openbox.log"; do
         [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
     done
     "$here/stop_x.sh" "$state" || true
@@ -49,10 +50,31 @@ done
 [[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb did not report a display in time"
 display=":$number"
 
+# The session bus, as a desktop session starts it before its programs: Qt's
+# platform and accessibility talk to it as an application starts, and Qt 6.8
+# asks the desktop portal on it for its version. It activates services as a
+# session's bus does, with the display in their environment. The address is
+# complete once its line has its newline.
+rm -f "$state/bus"
+DISPLAY=$display setsid dbus-daemon --session --nofork --nopidfile --print-address=3 \
+    3>"$state/bus" </dev/null >"$state/bus.log" 2>&1 &
+vx_record "$state" bus $!
+bus=
+for ((tries = 0; tries < wait_tenths; tries++)); do
+    reported=$(cat "$state/bus" 2>/dev/null; echo .)
+    if [[ "$reported" == *$'\n.' ]]; then
+        bus=${reported%$'\n.'}
+        break
+    fi
+    vx_recorded_running "$state" bus || fail "dbus-daemon ended before it gave its address"
+    sleep 0.1
+done
+[ -n "$bus" ] || fail "dbus-daemon did not give its address in time"
+
 # An empty configuration home, so that openbox runs with the system's
 # defaults whatever the user's own settings are.
 mkdir -p "$state/xdg-config" "$state/xdg-cache"
-DISPLAY=$display XDG_CONFIG_HOME="$state/xdg-config" XDG_CACHE_HOME="$state/xdg-cache" \
+DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=$bus XDG_CONFIG_HOME="$state/xdg-config" XDG_CACHE_HOME="$state/xdg-cache" \
     setsid openbox --sm-disable </dev/null >"$state/openbox.log" 2>&1 &
 vx_record "$state" openbox $!
 
@@ -68,4 +90,4 @@ done
 
 echo "$display" >"$state/display.new"
 mv "$state/display.new" "$state/display"
-echo "X server on $display with openbox"
+echo "X server on $display with openbox and the session bus $bus"
