@@ -28,6 +28,25 @@ fail() {
     exit 1
 }
 
+# Waits for the process recorded under NAME to write a whole line into FILE,
+# as Xvfb and dbus-daemon report on a descriptor they are given, and prints
+# it. Fails if PROGRAM ends first or does not write it in time.
+#   reported_line FILE NAME PROGRAM WHAT
+reported_line() {
+    local file=$1 name=$2 program=$3 what=$4 tries reported
+    for ((tries = 0; tries < wait_tenths; tries++)); do
+        # Complete once the line has its newline.
+        reported=$(cat "$file" 2>/dev/null; echo .)
+        if [[ "$reported" == *$'\n.' ]]; then
+            echo "${reported%$'\n.'}"
+            return 0
+        fi
+        vx_recorded_running "$state" "$name" || fail "$program ended before it gave $what"
+        sleep 0.1
+    done
+    fail "$program did not give $what in time"
+}
+
 # Xvfb picks a free display and writes its number to descriptor 3 once it
 # accepts connections. Own session, and no descriptor of ours held open, so
 # that CTest neither waits for it nor ends it with this script.
@@ -36,18 +55,8 @@ setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$state/displayfd" </dev/null >"$state/xvfb.log" 2>&1 &
 vx_record "$state" xvfb $!
 
-number=
-for ((tries = 0; tries < wait_tenths; tries++)); do
-    # Complete once the line has its newline.
-    reported=$(cat "$state/displayfd" 2>/dev/null; echo .)
-    if [[ "$reported" == *$'\n.' ]]; then
-        number=${reported%$'\n.'}
-        break
-    fi
-    vx_recorded_running "$state" xvfb || fail "Xvfb ended before it took a display"
-    sleep 0.1
-done
-[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb did not report a display in time"
+number=$(reported_line "$state/displayfd" xvfb Xvfb "a display") || exit 1
+[[ "$number" =~ ^[0-9]+$ ]] || fail "Xvfb reported the display \"$number\""
 display=":$number"
 
 # The session bus, as a desktop session starts it before its programs: Qt's
@@ -59,17 +68,7 @@ rm -f "$state/bus"
 DISPLAY=$display setsid dbus-daemon --session --nofork --nopidfile --print-address=3 \
     3>"$state/bus" </dev/null >"$state/bus.log" 2>&1 &
 vx_record "$state" bus $!
-bus=
-for ((tries = 0; tries < wait_tenths; tries++)); do
-    reported=$(cat "$state/bus" 2>/dev/null; echo .)
-    if [[ "$reported" == *$'\n.' ]]; then
-        bus=${reported%$'\n.'}
-        break
-    fi
-    vx_recorded_running "$state" bus || fail "dbus-daemon ended before it gave its address"
-    sleep 0.1
-done
-[ -n "$bus" ] || fail "dbus-daemon did not give its address in time"
+bus=$(reported_line "$state/bus" bus dbus-daemon "its address") || exit 1
 
 # An empty configuration home, so that openbox runs with the system's
 # defaults whatever the user's own settings are.
