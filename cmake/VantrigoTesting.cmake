@@ -134,7 +134,8 @@ endif()
         add_test(NAME ${arg_NAME} COMMAND ${VANTRIGO_RUN_ON_X} ${arg_COMMAND})
         set(sanitizer_options
             "ASAN_OPTIONS=string_append::${VANTRIGO_X11_ASAN_OPTIONS}"
-            "LSAN_OPTIONS=string_append::${VANTRIGO_X11_LSAN_OPTIONS}")
+            "LSAN_OPTIONS=string_append::${VANTRIGO_X11_LSAN_OPTIONS}"
+            "TSAN_OPTIONS=string_append::${VANTRIGO_X11_TSAN_OPTIONS}")
         set_tests_properties(${arg_NAME} PROPERTIES
             FIXTURES_REQUIRED x11_server
             RESOURCE_LOCK x11_display

@@ -11,13 +11,14 @@ VANTRIGO_BUILD_PACKAGES=(
     qt6-base-private-dev file dpkg-dev appstream
 )
 
-# Running the window and its tests on a real X server with a real sound stack.
+# Running the window and its tests on a real X server, in a session with a
+# D-Bus session bus (tests/x11/start_x.sh), with a real sound stack.
 VANTRIGO_TEST_PACKAGES=(
-    xvfb openbox xdotool xclip x11-utils alsa-utils
+    xvfb dbus-daemon openbox xdotool xclip x11-utils alsa-utils
     clang libclang-rt-dev valgrind
     desktop-file-utils weston qt6-wayland
     clang-format python3 man-db
-    orca at-spi2-core dbus-daemon libglib2.0-bin python3-pyatspi
+    orca at-spi2-core libglib2.0-bin python3-pyatspi
 )
 
 # Cross-building for Windows, its installer (NSIS, with pictures python3
@@ -29,13 +30,14 @@ VANTRIGO_TEST_PACKAGES=(
 VANTRIGO_WINDOWS_PACKAGES=(
     cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
     wine wine64 fonts-wine fonts-arphic-uming
-    xvfb openbox xdotool xclip x11-utils x11-xserver-utils procps icoutils locales
+    xvfb dbus-daemon openbox xdotool xclip x11-utils x11-xserver-utils procps icoutils
+    locales
 )
 
 # Making the Debian package and checking it as a user meets it
 # (scripts/check-package).
 VANTRIGO_PACKAGE_CHECK_PACKAGES=(
-    xvfb openbox xdotool x11-utils desktop-file-utils lintian
+    xvfb dbus-daemon openbox xdotool x11-utils desktop-file-utils lintian
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo

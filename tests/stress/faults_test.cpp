@@ -1,7 +1,8 @@
 // The real program when its surroundings fail: a sound device that is missing,
-// unknown, refuses the stream or hangs, and a clipboard that nobody owns or
-// whose owner does not answer. Each is silent: the window converts and copies
-// as ever, nothing is printed, and closing it ends the program with status 0.
+// unknown, refuses the stream or hangs, a clipboard that nobody owns or whose
+// owner does not answer, and a session without a D-Bus session bus. Each is
+// silent: the window converts and copies as ever, nothing is printed, and
+// closing it ends the program with status 0.
 #include <QTest>
 
 #include <signal.h>
@@ -144,6 +145,21 @@ private slots:
                     static_cast<long long>(clock.elapsed()));
         ::kill(static_cast<pid_t>(owner), SIGKILL);
         QVERIFY(copied);
+        QVERIFY(closesCleanly(program));
+        QCOMPARE(program.printed(), QString());
+    }
+
+    // An X session that started no session bus, as a bare xinit does where
+    // D-Bus's session services are not installed: what Qt asks on the bus as
+    // the program starts finds no one to ask.
+    void noSessionBus() {
+        QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
+                 "the other cases run with the fixture's session bus");
+        ProgramUnderTest program(QStringLiteral("pcm.!default { type null }\n"));
+        Launch launch;
+        launch.environment = {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=")};
+        QVERIFY(program.start(launch));
+        QVERIFY(convertsAndCopies(program, kTyped, kConverted));
         QVERIFY(closesCleanly(program));
         QCOMPARE(program.printed(), QString());
     }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "process_figures.h"
 
@@ -28,9 +29,23 @@ namespace vantrigo::testing {
 // Reached only when something is wrong; the machine may be busy.
 inline constexpr int kPatienceMs = 300000;
 
+// How long the calling thread has waited for a processor while it was ready
+// to run, in milliseconds (the kernel's run-queue delay; 0 where the kernel
+// does not keep it).
+inline qint64 processorWaitMs() {
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    schedstat >> running >> waiting;
+    return static_cast<qint64>(waiting / 1000000);
+}
+
 // A 100 ms timer on the event loop under test, like the window's own: the
 // largest gap between two of its ticks beyond the interval is how late the
-// window's timers get. Each tick also samples the process figures.
+// window's timers get. The time the loop's thread waited for a processor in
+// that gap is the machine's load, not the window's doing: it is kept apart,
+// and the lateness is what remains. Each tick also samples the process
+// figures.
 class LatenessProbe : public QObject {
 public:
     static constexpr int kIntervalMs = 100;
@@ -43,8 +58,10 @@ public:
 
     void start() {
         worstLateMs_ = 0;
+        worstWaitMs_ = 0;
         ticks_ = 0;
         peak_ = figuresOf();
+        waitedMs_ = processorWaitMs();
         clock_.start();
         timer_.start();
     }
@@ -57,13 +74,19 @@ public:
     }
 
     qint64 worstLateMs() const { return worstLateMs_; }
+    // The longest wait for a processor between two ticks.
+    qint64 worstWaitMs() const { return worstWaitMs_; }
     int ticks() const { return ticks_; }
     // The largest figures seen at the ticks.
     const ProcessFigures& peak() const { return peak_; }
 
 private:
     void sample() {
-        worstLateMs_ = std::max(worstLateMs_, clock_.restart() - kIntervalMs);
+        const qint64 gapMs = clock_.restart();
+        const qint64 waitedMs = processorWaitMs();
+        const qint64 waitMs = waitedMs - std::exchange(waitedMs_, waitedMs);
+        worstLateMs_ = std::max(worstLateMs_, gapMs - waitMs - kIntervalMs);
+        worstWaitMs_ = std::max(worstWaitMs_, waitMs);
         peak_.widen(figuresOf());
         ++ticks_;
     }
@@ -71,6 +94,8 @@ private:
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 worstLateMs_ = 0;
+    qint64 worstWaitMs_ = 0;
+    qint64 waitedMs_ = 0;
     int ticks_ = 0;
     ProcessFigures peak_;
 };

@@ -7,7 +7,8 @@
 // has not come yet, which takes 32767 characters.
 //
 // Through each load a 100 ms probe timer on the window's event loop measures
-// how late the window's timers get: never more than a second. The threads
+// how late the window's timers get, apart from the time the loop waited for a
+// processor on a busy machine: never more than a second. The threads
 // and device handles stay bounded during the load, both are back where they
 // were once the clicks have played out, resident memory comes back to within
 // a few megabytes, and nothing is printed. The figures are printed per load.
@@ -161,13 +162,15 @@ private:
         catcher_.reset();
         const ProcessFigures& peak = probe_.peak();
         std::printf(
-            "%s: %d changes so far; worst tick %lld ms late over %d ticks; threads %d, %d at "
-            "most, %d after; device handles %d, %d at most, %d after; descriptors %d, %d at "
-            "most, %d after; resident %ld KiB, %ld KiB after (%+ld KiB)\n",
+            "%s: %d changes so far; worst tick %lld ms late over %d ticks (besides up to %lld ms "
+            "waiting for a processor); threads %d, %d at most, %d after; device handles %d, %d "
+            "at most, %d after; descriptors %d, %d at most, %d after; resident %ld KiB, %ld KiB "
+            "after (%+ld KiB)\n",
             load, changes_, static_cast<long long>(probe_.worstLateMs()), probe_.ticks(),
-            before_.threads, peak.threads, after.threads, before_.deviceHandles, peak.deviceHandles,
-            after.deviceHandles, before_.descriptors, peak.descriptors, after.descriptors,
-            before_.residentKiB, after.residentKiB, after.residentKiB - before_.residentKiB);
+            static_cast<long long>(probe_.worstWaitMs()), before_.threads, peak.threads,
+            after.threads, before_.deviceHandles, peak.deviceHandles, after.deviceHandles,
+            before_.descriptors, peak.descriptors, after.descriptors, before_.residentKiB,
+            after.residentKiB, after.residentKiB - before_.residentKiB);
         std::fflush(stdout);
 
         QCOMPARE(printed, QString());
