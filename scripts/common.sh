@@ -22,11 +22,18 @@ VANTRIGO_TEST_PACKAGES=(
 # Cross-building for Windows, its installer (NSIS) and running the Windows
 # build's tests under Wine on a virtual X server (scripts/windows). fonts-wine
 # is only recommended by wine, and a Wine prefix takes its fonts when it is
-# made.
+# made. python3 reads the program's PE header.
 VANTRIGO_WINDOWS_PACKAGES=(
     cmake make g++-mingw-w64-x86-64-posix googletest nsis
-    wine wine64 fonts-wine fonts-arphic-uming
+    wine wine64 fonts-wine fonts-arphic-uming python3
     xvfb openbox xdotool xclip x11-utils procps
+)
+
+# Making a release (scripts/release) and comparing two: lintian holds the
+# package to Debian's rules, diffoscope shows where two builds differ, and
+# locales holds the sources of the locale the comparison builds in.
+VANTRIGO_RELEASE_PACKAGES=(
+    lintian diffoscope-minimal locales python3
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo
