@@ -5,7 +5,8 @@
 # and the Windows version resources record it; an everyday build names none.
 set(VANTRIGO_COMMIT "" CACHE STRING
     "The commit this build is made from (40 hexadecimal digits), recorded in the packages")
-if(VANTRIGO_COMMIT AND NOT VANTRIGO_COMMIT MATCHES "^[0-9a-f]{40}$")
+string(LENGTH "${VANTRIGO_COMMIT}" length)
+if(VANTRIGO_COMMIT AND NOT (VANTRIGO_COMMIT MATCHES "^[0-9a-f]+$" AND length EQUAL 40))
     message(FATAL_ERROR "VANTRIGO_COMMIT is no full commit id: ${VANTRIGO_COMMIT}")
 endif()
 # The Windows version resources' comment: the commit, when there is one.
