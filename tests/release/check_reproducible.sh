@@ -33,17 +33,19 @@ recorded_commits() {
 }
 
 # scripts/release --no-test in a fresh clone at DIR, with the environment
-# settings that follow; its output goes to DIR.log.
+# settings that follow; its output goes to LOG.
+#   release_in_clone DIR LOG [NAME=VALUE...]
 release_in_clone() {
-    local dir=$1
-    shift
-    rm -rf "$dir" "$dir.log"
+    local dir=$1 log=$2
+    shift 2
+    rm -rf "$dir" "$log"
     git clone --quiet "$source_dir" "$dir"
     git -C "$dir" checkout --quiet --detach "$commit"
     local started=$SECONDS
-    (cd "$dir" && env "$@" scripts/release --no-test) >"$dir.log" 2>&1 ||
-        { tail -n 80 "$dir.log" >&2; packaging_fail "scripts/release failed in $dir"; }
-    echo "release in $dir: $((SECONDS - started)) s (umask $(umask)${*:+, $*})"
+    (cd "$dir" && env "$@" scripts/release --no-test) >"$log" 2>&1 ||
+        { tail -n 80 "$log" >&2; packaging_fail "scripts/release failed in $dir"; }
+    echo "release in $dir ($(findmnt -n -o FSTYPE -T "$dir")): $((SECONDS - started)) s" \
+        "(umask $(umask)${*:+, $*})"
 }
 
 # What a release in DIR must record, whoever made it.
@@ -83,39 +85,57 @@ check_release() {
 first=$source_dir/dist
 if [ ! -f "$first/SHA256SUMS" ] || [ "$(recorded_commits "$first" | sort -u)" != "$commit" ]; then
     echo "no release of $commit in $first: making one"
-    release_in_clone "$work/first"
+    release_in_clone "$work/first" "$work/first.log"
     first=$work/first/dist
 fi
 check_release "$first"
 
-# The second: another folder, later, the other umask, a locale that sorts
-# and writes dates otherwise (made here, so that nothing is installed for
-# it), and a time zone where the date is another than in most of the world.
+# The second: another folder, on tmpfs when there is room (its folders list
+# their files in another order than ext4's, and weigh nothing), later, the
+# other umask, a locale that sorts and writes dates otherwise (made here, so
+# that nothing is installed for it), a time zone where the date is another
+# than in most of the world, and a git configured to archive with other
+# modes and line ends.
 if [ "$(umask)" = 0002 ]; then other_umask=0022; else other_umask=0002; fi
+elsewhere=$work
+if [ "$(findmnt -n -o FSTYPE -T /dev/shm 2>/dev/null)" = tmpfs ] &&
+    [ "$(df --output=avail -k /dev/shm | tail -n 1)" -gt $((2 * 1024 * 1024)) ]; then
+    elsewhere=$(mktemp -d /dev/shm/vantrigo-release.XXXXXX)
+fi
+second=$elsewhere/second
+# A tree on tmpfs goes when the test ends.
+finish() { [ "$elsewhere" = "$work" ] || rm -rf "$elsewhere"; }
+trap finish EXIT
 locales=$work/locales
 if [ ! -d "$locales/zh_CN.UTF-8" ]; then
     mkdir -p "$locales"
     localedef --quiet -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" ||
         packaging_fail "localedef cannot make zh_CN.UTF-8 (package locales)"
 fi
-second=$work/second
 (
     umask "$other_umask"
-    release_in_clone "$second" LOCPATH="$locales" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8 \
-        TZ='<+14>-14'
+    release_in_clone "$second" "$work/second.log" \
+        LOCPATH="$locales" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8 TZ='<+14>-14' \
+        GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0077 \
+        GIT_CONFIG_KEY_1=core.autocrlf GIT_CONFIG_VALUE_1=true
 )
-check_release "$second/dist"
+# Its release is kept beside the test's other files; the tree goes.
+second_dist=$work/second-dist
+rm -rf "$second_dist"
+cp -r "$second/dist" "$second_dist"
+rm -rf "$second"
+check_release "$second_dist"
 
 # Compared file by file, in one order.
 list() { (cd "$1" && find . -type f -printf '%P\n' | LC_ALL=C sort); }
-if [ "$(list "$first")" != "$(list "$second/dist")" ]; then
-    diff <(list "$first") <(list "$second/dist") >&2 || true
-    packaging_fail "the two releases hold other files (< $first, > $second/dist)"
+if [ "$(list "$first")" != "$(list "$second_dist")" ]; then
+    diff <(list "$first") <(list "$second_dist") >&2 || true
+    packaging_fail "the two releases hold other files (< $first, > $second_dist)"
 fi
 while IFS= read -r name; do
-    if ! cmp --silent "$first/$name" "$second/dist/$name"; then
-        echo "FAIL: $name differs between $first and $second/dist; diffoscope:" >&2
-        timeout 900 diffoscope --text - "$first/$name" "$second/dist/$name" 2>&1 |
+    if ! cmp --silent "$first/$name" "$second_dist/$name"; then
+        echo "FAIL: $name differs between $first and $second_dist; diffoscope:" >&2
+        timeout 900 diffoscope --text - "$first/$name" "$second_dist/$name" 2>&1 |
             head -n 60 >&2 || true
         exit 1
     fi
@@ -123,4 +143,4 @@ while IFS= read -r name; do
 done < <(list "$first")
 
 echo "the two releases of $commit are the same, byte for byte"
-rm -rf "$work/first" "$second"
+rm -rf "$work/first" "$second_dist"
