@@ -44,7 +44,7 @@ release_in_clone() {
     local started=$SECONDS
     (cd "$dir" && env "$@" scripts/release --no-test) >"$log" 2>&1 ||
         { tail -n 80 "$log" >&2; packaging_fail "scripts/release failed in $dir"; }
-    echo "release in $dir ($(findmnt -n -o FSTYPE -T "$dir")): $((SECONDS - started)) s" \
+    echo "release in $dir ($(stat -f -c %T "$dir")): $((SECONDS - started)) s" \
         "(umask $(umask)${*:+, $*})"
 }
 
@@ -98,7 +98,7 @@ check_release "$first"
 # modes and line ends.
 if [ "$(umask)" = 0002 ]; then other_umask=0022; else other_umask=0002; fi
 elsewhere=$work
-if [ "$(findmnt -n -o FSTYPE -T /dev/shm 2>/dev/null)" = tmpfs ] &&
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
     [ "$(df --output=avail -k /dev/shm | tail -n 1)" -gt $((2 * 1024 * 1024)) ]; then
     elsewhere=$(mktemp -d /dev/shm/vantrigo-release.XXXXXX)
 fi
