@@ -15,14 +15,17 @@
 
 #include <string_view>
 
+#include "qt/text_codec.h"
 #include "qt/window_looks.h"
 #include "window/window_description.h"
+#include "window/window_rules.h"
 
 namespace {
 
+namespace qt = vantrigo::qt;
 namespace window = vantrigo::window;
+using qt::fromUtf8;
 using window::Control;
-using window::fromUtf8;
 
 // The input box's look: a frameless line edit with a thin sunken edge.
 class EdgedLineEdit final : public QLineEdit {
@@ -33,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QLineEdit::paintEvent(event);
         QPainter painter(this);
-        window::paintStaticEdge(painter, *this);
+        qt::paintStaticEdge(painter, *this);
     }
 };
 
@@ -47,7 +50,7 @@ QWidget* makeControl(const window::ControlEntry& entry, QWidget* parent) {
             return new QCheckBox(fromUtf8(entry.text), parent);
         case Control::ModeButton: {
             auto* button = new QRadioButton(fromUtf8(entry.caption()), parent);
-            button->setChecked(entry.mode == window::kInitialMode);
+            button->setChecked(window::startsChecked(entry));
             return button;
         }
         case Control::AboutButton:
@@ -75,17 +78,17 @@ QWidget* makeControl(const window::ControlEntry& entry, QWidget* parent) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
-    QWidget top(nullptr, window::kWindowFlags);
-    window::applyWindowLooks(top);
+    QWidget top(nullptr, qt::kWindowFlags);
+    qt::applyWindowLooks(top);
 
     for (const window::ControlEntry& entry : window::kControls) {
         QWidget* control = makeControl(entry, &top);
         if (control == nullptr) continue;
-        window::applyLooks(*control, entry.control);
-        window::placeControl(*control, entry);
+        qt::applyLooks(*control, entry.control);
+        qt::placeControl(*control, entry);
     }
 
-    window::centreOnPrimaryScreen(top);
+    qt::centreOnPrimaryScreen(top);
     top.show();
     top.activateWindow();
     return app.exec();

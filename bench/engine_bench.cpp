@@ -31,8 +31,8 @@
 
 #include "converter/conversion_modes.h"
 #include "converter/input_guards.h"
-#include "converter/memory_converter_view.h"
 #include "radix/radix.h"
+#include "support/memory_converter_view.h"
 
 namespace {
 
@@ -231,6 +231,18 @@ void registerAll() {
     }
 }
 
+// Whether a run was cut short. Google Benchmark 1.8 replaced the run's
+// error_occurred with skipped (an error, or a skip asked for); each version
+// has only its own, so the member that is there is read.
+template <typename BenchmarkRun>
+bool cutShort(const BenchmarkRun& run) {
+    if constexpr (requires { run.skipped; }) {
+        return run.skipped != decltype(run.skipped){};
+    } else {
+        return run.error_occurred;
+    }
+}
+
 // Keeps every repetition's CPU time per item while the console reporter
 // prints as usual.
 class CollectingReporter final : public benchmark::ConsoleReporter {
@@ -241,7 +253,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            if (run.run_type != Run::RT_Iteration || cutShort(run)) continue;
             const auto perIteration = run.counters.find("per_iteration");
             if (perIteration == run.counters.end() || run.iterations == 0) continue;
             const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);

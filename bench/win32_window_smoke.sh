@@ -7,7 +7,7 @@
 set -uo pipefail
 program=${1:?usage: win32_window_smoke.sh PROGRAM.exe}
 : "${VANTRIGO_WINE_RUN:?}"
-source "$(dirname "$0")/../tests/wine/wine_window.sh"
+source "${VANTRIGO_WINE_SCRIPTS:?}/wine_window.sh"
 
 release_keys
 "$VANTRIGO_WINE_RUN" "$program" &

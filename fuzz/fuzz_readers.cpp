@@ -9,10 +9,10 @@
 #include "converter/conversion_modes.h"
 #include "converter/input_guards.h"
 #include "fuzz_support.h"
-#include "literal_steps.h"
 #include "primitives/primitives.h"
 #include "radix/hex_routines.h"
 #include "radix/radix.h"
+#include "support/literal_steps.h"
 
 namespace {
 

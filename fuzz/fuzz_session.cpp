@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "converter/memory_converter_view.h"
 #include "fuzz_support.h"
 #include "primitives/primitives.h"
 #include "radix/radix.h"
+#include "support/memory_converter_view.h"
 
 namespace {
 

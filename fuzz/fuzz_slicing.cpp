@@ -5,9 +5,10 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "literal_steps.h"
 #include "primitives/primitives.h"
 #include "radix/radix.h"
+#include "support/literal_primitives.h"
+#include "support/literal_steps.h"
 
 namespace {
 

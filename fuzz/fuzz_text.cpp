@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "literal_steps.h"
 #include "primitives/primitives.h"
+#include "support/literal_steps.h"
 
 namespace {
 

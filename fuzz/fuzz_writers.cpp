@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "literal_steps.h"
 #include "primitives/primitives.h"
 #include "radix/radix.h"
+#include "support/literal_steps.h"
 
 namespace {
 

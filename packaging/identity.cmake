@@ -13,6 +13,9 @@ set(VANTRIGO_EXECUTABLE vantrigo)
 # The author the program names in its about notice, and the holder of its
 # copyright.
 set(VANTRIGO_AUTHOR Tolvasen)
+# The author in AppStream's terms: a reverse-DNS id, the one the application
+# id is made under.
+set(VANTRIGO_DEVELOPER_ID org.vantrigo)
 set(VANTRIGO_COPYRIGHT_YEARS 2013-2026)
 # The line Windows shows as a file's copyright (the program's and the
 # installer's version resources).
@@ -25,7 +28,9 @@ set(VANTRIGO_FILE_VERSION
 
 # Until the project has a home of its own, the package says nothing it cannot
 # stand behind:
-# - no homepage, no screenshot address in the metainfo, no Homepage field;
+# - no homepage, no screenshot address in the metainfo, no Homepage field
+#   (AppStream 1.0's validator warns of the missing homepage, and the
+#   packaging checks let that one warning pass until there is one);
 # - no licence: the copyright file says that none is granted;
 # - the maintainer is named, and the Debian formats that require an address
 #   (the control file's Maintainer, the changelog's trailer) get one under the

@@ -1,32 +1,41 @@
 # Shared by the scripts: the Debian packages the project needs, and installing
 # the missing ones. Sourced, not run.
 
-# Building the core, the window and the benchmarks.
+# Building the core, the window, the benchmarks and the package's files
+# (appstream: the metainfo is written for the release's AppStream).
 VANTRIGO_BUILD_PACKAGES=(
     build-essential cmake pkgconf git
     qt6-base-dev libasound2-dev libgl-dev
     libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
     fonts-arphic-uming
-    qt6-base-private-dev file dpkg-dev
+    qt6-base-private-dev file dpkg-dev appstream
 )
 
 # Running the window and its tests on a real X server with a real sound stack.
 VANTRIGO_TEST_PACKAGES=(
     xvfb openbox xdotool xclip x11-utils alsa-utils
-    clang libclang-rt-14-dev valgrind
-    desktop-file-utils appstream weston qt6-wayland
+    clang libclang-rt-dev valgrind
+    desktop-file-utils weston qt6-wayland
     clang-format python3 man-db
     orca at-spi2-core dbus-daemon libglib2.0-bin
 )
 
-# Cross-building for Windows, its installer (NSIS) and running the Windows
-# build's tests under Wine on a virtual X server (scripts/windows). fonts-wine
-# is only recommended by wine, and a Wine prefix takes its fonts when it is
-# made. python3 reads the program's PE header.
+# Cross-building for Windows, its installer (NSIS, with pictures python3
+# draws) and running the Windows build's tests under Wine on a virtual X
+# server (scripts/windows). fonts-wine is only recommended by wine, and a Wine
+# prefix takes its fonts when it is made. The installer's tests read icons
+# with icoutils and make the locales Wine takes Windows' language from out of
+# the sources in `locales`; python3 also reads the program's PE header.
 VANTRIGO_WINDOWS_PACKAGES=(
-    cmake make g++-mingw-w64-x86-64-posix googletest nsis
-    wine wine64 fonts-wine fonts-arphic-uming python3
-    xvfb openbox xdotool xclip x11-utils procps
+    cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
+    wine wine64 fonts-wine fonts-arphic-uming
+    xvfb openbox xdotool xclip x11-utils procps icoutils locales
+)
+
+# Making the Debian package and checking it as a user meets it
+# (scripts/check-package).
+VANTRIGO_PACKAGE_CHECK_PACKAGES=(
+    xvfb openbox xdotool x11-utils desktop-file-utils lintian
 )
 
 # Making a release (scripts/release) and comparing two: lintian holds the

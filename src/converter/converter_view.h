@@ -1,6 +1,7 @@
 // The window's side of the converter: the controller reads and writes the
 // window's state only through this interface, so the same logic runs behind
-// the real window and behind MemoryConverterView.
+// each front-end's window and behind the tests' window-less view
+// (tests/support/memory_converter_view.h).
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QPointer>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 bool setClipboardText(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -31,4 +31,4 @@ void onCopyTick(bool autoCopyOn, const QString& resultText) {
     setClipboardText(resultText);
 }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 // Puts the text on the system clipboard (X11 CLIPBOARD selection, or the
 // Wayland clipboard) in place of whatever it held; the empty text puts an
@@ -16,4 +16,4 @@ bool setClipboardText(const QString& text);
 // copied elsewhere is replaced at the next tick.
 void onCopyTick(bool autoCopyOn, const QString& resultText);
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

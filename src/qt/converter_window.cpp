@@ -10,17 +10,15 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "qt/gbk_codec.h"
 #include "qt/input_box.h"
 #include "qt/result_line.h"
+#include "qt/text_codec.h"
 #include "qt/window_looks.h"
-#include "window/window_description.h"
+#include "window/window_rules.h"
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 namespace {
-
-using window::fromUtf8;
 
 // The result line as assistive technology sees it: a status bar named for
 // what it is, with the result as its value and in its name.
@@ -39,8 +37,8 @@ public:
 };
 
 // The notification that announces each new result (ResultLine), named by the
-// result alone; inside a status bar, Orca speaks it without saying
-// "notification" first.
+// result alone; inside a status bar, Orca 43 speaks it without saying
+// "notification" first (Orca 48 says it first whatever holds the notification).
 class ResultAnnouncerAccessible final : public QAccessibleWidget {
 public:
     ResultAnnouncerAccessible(QWidget* announcer, const ResultLine& line)
@@ -92,16 +90,27 @@ bool isArrow(const QKeyEvent& event) {
            event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
 }
 
+window::HeldModifiers heldModifiers(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return {.shift = held.testFlag(Qt::ShiftModifier),
+            .control = held.testFlag(Qt::ControlModifier),
+            .alt = held.testFlag(Qt::AltModifier)};
+}
+
+void startMove(QWidget& window) {
+    if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
+}
+
 }  // namespace
 
 ConverterWindow::ConverterWindow(WindowServices services)
-    : QWidget(nullptr, window::kWindowFlags), services_(std::move(services)) {
+    : QWidget(nullptr, kWindowFlags), services_(std::move(services)) {
     // Asked only when an assistive technology looks at the window.
     [[maybe_unused]] static const bool factoryInstalled = [] {
         QAccessible::installFactory(windowAccessible);
         return true;
     }();
-    window::applyWindowLooks(*this);
+    applyWindowLooks(*this);
     buildControls();
 }
 
@@ -126,7 +135,7 @@ void ConverterWindow::buildControls() {
                 break;
             case Control::ModeButton: {
                 auto* button = new WholeAreaButton<QRadioButton>(fromUtf8(entry.caption()), this);
-                button->setChecked(entry.mode == window::kInitialMode);
+                button->setChecked(window::startsChecked(entry));
                 connect(button, &QRadioButton::clicked, this,
                         [this] { controller_.onModeClicked(); });
                 modeButtons_[modeIndex(entry.mode)] = button;
@@ -140,7 +149,6 @@ void ConverterWindow::buildControls() {
                                        ? services_.showAbout
                                        : services_.showInstructions;
                 connect(button, &QPushButton::clicked, this, [show] { show(); });
-                pushButtons_.push_back(button);
                 control = button;
                 break;
             }
@@ -163,9 +171,10 @@ void ConverterWindow::buildControls() {
                 break;
         }
         if (control == nullptr) continue;
-        window::applyLooks(*control, entry.control);
-        window::placeControl(*control, entry);
+        applyLooks(*control, entry.control);
+        placeControl(*control, entry);
         control->installEventFilter(this);
+        controls_[window::indexOf(entry)] = control;
     }
 }
 
@@ -176,7 +185,7 @@ QTimer* ConverterWindow::addTimer() {
 }
 
 void ConverterWindow::showCentred() {
-    window::centreOnPrimaryScreen(*this);
+    centreOnPrimaryScreen(*this);
     show();
     activateWindow();
 }
@@ -202,13 +211,31 @@ void ConverterWindow::setResultText(std::string_view text) {
 void ConverterWindow::playClickSound() { services_.playClick(); }
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto& key = static_cast<const QKeyEvent&>(*event);
-        // Taken before the control sees it: a push button would click itself
-        // on any Enter, and the input box never takes one.
-        if (takeEnter(key)) return true;
-        // Arrows never move the focus or the check among the buttons.
-        if (watched != inputBox_ && isArrow(key)) return true;
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            // Taken before the control sees it: a push button would click
+            // itself on any Enter, and the input box never takes one.
+            if (takeEnter(key)) return true;
+            // Arrows never move the focus or the check among the buttons.
+            if (watched != inputBox_ && isArrow(key)) return true;
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (const window::ControlEntry* entry = entryOf(watched);
+                entry != nullptr &&
+                window::leftPressOn(entry->control) == window::LeftPress::MovesWindow) {
+                // Any press stops here; the left one moves the window.
+                if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                    startMove(*this);
+                }
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -220,9 +247,7 @@ void ConverterWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConverterWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        if (QWindow* handle = windowHandle()) handle->startSystemMove();
-    }
+    if (event->button() == Qt::LeftButton) startMove(*this);
     QWidget::mousePressEvent(event);
 }
 
@@ -233,27 +258,21 @@ void ConverterWindow::closeEvent(QCloseEvent* event) {
 
 bool ConverterWindow::takeEnter(const QKeyEvent& key) {
     if (!isEnterKey(key)) return false;
-    // Enter with Shift, Ctrl or Alt is no Enter: it does nothing anywhere.
-    if (!(key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        pressDefaultButton();
-    }
+    const window::ControlEntry* button = window::buttonForEnter(
+        heldModifiers(key), entryOf(focusWidget()), [this](const window::ControlEntry& entry) {
+            const QWidget* control = controls_[window::indexOf(entry)];
+            return control->isVisible() && control->isEnabled();
+        });
+    if (button != nullptr) static_cast<QPushButton*>(controls_[window::indexOf(*button)])->click();
     return true;
 }
 
-void ConverterWindow::pressDefaultButton() {
-    QWidget* focused = focusWidget();
-    for (QPushButton* button : pushButtons_) {
-        if (button == focused && button->isDefault()) {
-            button->click();
-            return;
-        }
+const window::ControlEntry* ConverterWindow::entryOf(const QObject* control) const {
+    if (control == nullptr) return nullptr;
+    for (std::size_t index = 0; index < controls_.size(); ++index) {
+        if (controls_[index] == control) return &window::kControls[index];
     }
-    for (QPushButton* button : pushButtons_) {
-        if (button->isVisible() && button->isEnabled() && button->isDefault()) {
-            button->click();
-            return;
-        }
-    }
+    return nullptr;
 }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

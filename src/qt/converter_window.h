@@ -19,16 +19,15 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 #include "converter/converter_controller.h"
+#include "window/window_description.h"
 
 class QCheckBox;
-class QPushButton;
 class QRadioButton;
 class QTimer;
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 class InputBox;
 class ResultLine;
@@ -74,19 +73,21 @@ protected:
 private:
     void buildControls();
     QTimer* addTimer();
-    // An Enter key: a plain one presses the default button, a modified one
-    // does nothing; either way it is taken. False for any other key.
+    // An Enter key clicks the push button window_rules.h says, if any, and
+    // is taken. False for any other key.
     bool takeEnter(const QKeyEvent& key);
-    // Enter: clicks the focused default button, else the first one in order.
-    void pressDefaultButton();
+    // The description's entry of one of the window's controls; null for any
+    // other object.
+    const window::ControlEntry* entryOf(const QObject* control) const;
 
     WindowServices services_;
     ConverterController controller_{*this};
+    // Each shown control at its entry's place in the description; null for timers.
+    std::array<QWidget*, window::kControls.size()> controls_{};
     std::array<QRadioButton*, kModeCount> modeButtons_{};
-    std::vector<QPushButton*> pushButtons_;  // in the description's order
     QCheckBox* autoCopyBox_ = nullptr;
     InputBox* inputBox_ = nullptr;
     ResultLine* resultLine_ = nullptr;
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

@@ -17,7 +17,7 @@
 #include "converter/input_guards.h"
 #include "qt/window_looks.h"
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 namespace {
 
@@ -203,8 +203,10 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event) {
 void InputBox::contextMenuEvent(QContextMenuEvent* event) {
     const std::unique_ptr<QMenu> menu(createStandardContextMenu());
     // The menu's Paste goes through the length limit as well. Its entry is
-    // known by what it calls: Qt 6.4 names no entry and connects this one by
-    // the slot's name, later versions by the member pointer.
+    // known by what it calls: Qt 6.4 (Debian 12) names no entry and connects
+    // this one by the slot's name, later versions by the member pointer. Once
+    // the oldest Qt we build with connects by the member pointer, the first
+    // disconnect can go.
     for (QAction* action : menu->actions()) {
         if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
             disconnect(action, &QAction::triggered, this, &QLineEdit::paste)) {
@@ -229,7 +231,7 @@ void InputBox::mouseReleaseEvent(QMouseEvent* event) {
 void InputBox::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    window::paintStaticEdge(painter, *this);
+    paintStaticEdge(painter, *this);
 }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

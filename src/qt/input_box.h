@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 class InputBox final : public QLineEdit {
     Q_OBJECT
@@ -55,4 +55,4 @@ private:
     int lengthLimit_ = kDefaultLengthLimit;
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

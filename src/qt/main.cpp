@@ -142,11 +142,11 @@ int main(int argc, char** argv) {
         defaultHandler(type, QMessageLogContext(), text);
     }
 
-    std::unique_ptr<vantrigo::ConverterWindow> window;
+    namespace qt = vantrigo::qt;
+    std::unique_ptr<qt::ConverterWindow> window;
     try {
-        window = std::make_unique<vantrigo::ConverterWindow>(
-            vantrigo::WindowServices{vantrigo::playClickSound, vantrigo::onCopyTick,
-                                     vantrigo::showInstructions, vantrigo::showAbout});
+        window = std::make_unique<qt::ConverterWindow>(qt::WindowServices{
+            vantrigo::playClickSound, qt::onCopyTick, qt::showInstructions, qt::showAbout});
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Vantrigo"),
                               QStringLiteral("The window could not be built: %1")
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
         return -1;
     }
     // Closing the window ends the program at once, notices still open or not.
-    QObject::connect(window.get(), &vantrigo::ConverterWindow::closed, &app, &QApplication::quit);
+    QObject::connect(window.get(), &qt::ConverterWindow::closed, &app, &QApplication::quit);
     closeOnEndSignals(*window);
     window->showCentred();
     return app.exec();

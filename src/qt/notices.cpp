@@ -4,14 +4,11 @@
 #include <QMessageBox>
 #include <QObject>
 
+#include "qt/text_codec.h"
 #include "window/notice_texts.h"
 
-namespace vantrigo {
+namespace vantrigo::qt {
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 void showContent(const window::Notice& notice) {
     showNotice(fromUtf8(notice.text), fromUtf8(notice.title));
@@ -41,4 +38,4 @@ void showInstructions() { showContent(window::kInstructionsNotice); }
 
 void showAbout() { showContent(window::kAboutNotice); }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

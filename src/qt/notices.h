@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 // An information box with one OK button, owned by no window and not modal:
 // the main window stays usable while it is open, and further notices open on
@@ -17,4 +17,4 @@ void showNotice(const QString& text, const QString& title);
 void showInstructions();
 void showAbout();
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

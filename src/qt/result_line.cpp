@@ -1,10 +1,8 @@
 #include "qt/result_line.h"
 
 #include <QAccessible>
-#include <QMouseEvent>
-#include <QWindow>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 ResultLine::ResultLine(QWidget* parent) : QLabel(parent), announcer_(new QWidget(this)) {
     setTextFormat(Qt::PlainText);
@@ -30,17 +28,13 @@ void ResultLine::announce() {
     announcePending_ = false;
     if (text().isEmpty() || text() == shownBefore_ || !window()->isActiveWindow()) return;
     // The reader fetches the result when it gets to the event, so a burst of
-    // changes is spoken once, with the latest one.
+    // changes is spoken once, with the latest one. The notification's name is
+    // the result, so it has changed too: readers that keep names (Orca 48
+    // does) learn the new one before the notification shows.
+    QAccessibleEvent renamed(announcer_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
-}
-
-void ResultLine::mousePressEvent(QMouseEvent* event) {
-    // The press moves the window and goes no further.
-    if (event->button() == Qt::LeftButton) {
-        if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
-    }
-    event->accept();
 }
 
 void ResultLine::resizeEvent(QResizeEvent* event) {
@@ -48,4 +42,4 @@ void ResultLine::resizeEvent(QResizeEvent* event) {
     announcer_->setGeometry(rect());
 }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

@@ -1,15 +1,16 @@
-// The result line: a label the user cannot focus or select, which moves the
-// window when pressed with the left button.
+// The result line: a label the user cannot focus or select. A press on it
+// moves the window (window_rules.h), which the window sees to.
 //
 // Screen readers learn of a new result through a child of the line that
 // draws nothing: a notification which "appears" with each new result, inside
-// the line, which is a status bar to them. Orca speaks that as just the result
-// ("255"), right after the echo of the key, while the focus stays where it is.
+// the line, which is a status bar to them. Orca speaks that right after the
+// echo of the key, while the focus stays where it is: as just the result
+// ("255") up to Orca 43, as "notification 255" in Orca 48.
 #pragma once
 
 #include <QLabel>
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 class ResultLine final : public QLabel {
     Q_OBJECT
@@ -30,7 +31,6 @@ public:
     QWidget* announcer() const { return announcer_; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -41,4 +41,4 @@ private:
     QString shownBefore_;  // the result before the changes yet to announce
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

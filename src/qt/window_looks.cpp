@@ -3,17 +3,27 @@
 #include <qdrawutil.h>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
 #include <array>
+#include <map>
 
-namespace vantrigo::window {
+#include "qt/text_codec.h"
+#include "window/window_rules.h"
+
+namespace vantrigo::qt {
+
+using window::Alignment;
+using window::Control;
+using window::Looks;
+using window::Rgb;
 
 namespace {
 
@@ -21,11 +31,48 @@ namespace {
 constexpr std::array<std::string_view, 4> kSongTiFamilies = {"SimSun", "AR PL UMing CN",
                                                              "Noto Serif CJK SC", "serif"};
 
-void addIconsFrom(QIcon& icon, const QString& folder) {
-    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-        icon.addFile(file.filePath(), QImageReader(file.filePath()).size());
+// The program's icon as the images drawn for it, each given at the size it
+// was drawn at. It offers the window's sizes; on a dense screen Qt asks it
+// for each of them in device pixels, and gets the image drawn at that size.
+// (Qt 6.8's engine for image files, once asked for the 16-pixel image at
+// scale 2, answers every larger size with that same 32-pixel image.)
+class DrawnIconEngine final : public QIconEngine {
+public:
+    // Adds the images in FOLDER; the window offers their sizes when OFFERED.
+    void addImagesFrom(const QString& folder, bool offered) {
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            const QPixmap image(file.filePath());
+            if (image.isNull()) continue;
+            images_.insert_or_assign(image.width(), image);
+            if (offered) offered_.append(image.size());
+        }
     }
-}
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return offered_; }
+
+    // The image drawn at SIZE, else the next larger one (the largest, when
+    // none is larger) scaled to it.
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (images_.empty()) return {};
+        auto image = images_.lower_bound(size.width());
+        if (image == images_.end()) --image;
+        if (image->second.size() == size) return image->second;
+        return image->second.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * scale, mode, state));
+    }
+
+    bool isNull() override { return images_.empty(); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    std::map<int, QPixmap> images_;  // by width; the images are square
+    QList<QSize> offered_;
+};
 
 void setTextColour(QPalette& colours, Rgb colour) {
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -45,11 +92,7 @@ Qt::Alignment toQtAlignment(Alignment alignment) {
 
 }  // namespace
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont toQFont(const Font& font) {
+QFont toQFont(const window::Font& font) {
     if (font.isDefaultGui()) return QFont();
     QStringList families;
     for (std::string_view family : kSongTiFamilies) families << fromUtf8(family);
@@ -61,38 +104,38 @@ QFont toQFont(const Font& font) {
 }
 
 QIcon programIcon() {
-    QIcon icon;
-    addIconsFrom(icon, QStringLiteral(":/icons/window"));
+    auto* engine = new DrawnIconEngine;
+    engine->addImagesFrom(QStringLiteral(":/icons/window"), true);
     // A dense screen asks for twice the sizes: the same pixels drawn larger
     // stay sharp where a scaled image would blur.
-    if (qApp->devicePixelRatio() > 1) addIconsFrom(icon, QStringLiteral(":/icons/dense"));
-    return icon;
+    if (qApp->devicePixelRatio() > 1) engine->addImagesFrom(QStringLiteral(":/icons/dense"), false);
+    return QIcon(engine);
 }
 
 void paintStaticEdge(QPainter& painter, const QWidget& widget) {
     qDrawShadePanel(&painter, widget.rect(), widget.palette(), true, 1);
 }
 
-void centreOnPrimaryScreen(QWidget& window) {
+void centreOnPrimaryScreen(QWidget& top) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        window.move(area.x() + (area.width() - kOuterSize.width) / 2,
-                    area.y() + (area.height() - kOuterSize.height) / 2);
+        top.move(area.x() + (area.width() - window::kOuterSize.width) / 2,
+                 area.y() + (area.height() - window::kOuterSize.height) / 2);
     }
 }
 
-void applyWindowLooks(QWidget& window) {
-    window.setWindowTitle(fromUtf8(kTitle));
-    window.setWindowIcon(programIcon());
-    window.setFixedSize(toQSize(kClientSize));
-    QPalette background = window.palette();
-    background.setColor(QPalette::Window, toQColor(kBackground));
-    window.setPalette(background);
-    window.setAutoFillBackground(true);
+void applyWindowLooks(QWidget& top) {
+    top.setWindowTitle(fromUtf8(window::kTitle));
+    top.setWindowIcon(programIcon());
+    top.setFixedSize(toQSize(window::kClientSize));
+    QPalette background = top.palette();
+    background.setColor(QPalette::Window, toQColor(window::kBackground));
+    top.setPalette(background);
+    top.setAutoFillBackground(true);
 }
 
 void applyLooks(QWidget& control, Control kind) {
-    const Looks* looks = looksOf(kind);
+    const Looks* looks = window::looksOf(kind);
     if (looks == nullptr) return;
 
     if (!looks->font.isDefaultGui()) control.setFont(toQFont(looks->font));
@@ -101,9 +144,9 @@ void applyLooks(QWidget& control, Control kind) {
     if (looks->background) setBackground(colours, *looks->background);
     if (looks->text || looks->background) control.setPalette(colours);
     control.setAutoFillBackground(looks->background.has_value());
-    // A transparent control draws only its text, and a press on it falls
-    // through to the window beneath.
-    if (looks->transparent) control.setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (window::leftPressOn(kind) == window::LeftPress::PassesThrough) {
+        control.setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     if (looks->handPointer) control.setCursor(Qt::PointingHandCursor);
 
     if (auto* button = qobject_cast<QPushButton*>(&control)) {
@@ -122,10 +165,10 @@ void applyLooks(QWidget& control, Control kind) {
     if (!looks->takesFocus) control.setFocusPolicy(Qt::NoFocus);
 }
 
-void placeControl(QWidget& control, const ControlEntry& entry) {
+void placeControl(QWidget& control, const window::ControlEntry& entry) {
     control.setObjectName(fromUtf8(entry.controlName()));
     control.setGeometry(toQRect(entry.place));
     if (control.focusPolicy() != Qt::NoFocus) control.setFocusPolicy(Qt::ClickFocus);
 }
 
-}  // namespace vantrigo::window
+}  // namespace vantrigo::qt

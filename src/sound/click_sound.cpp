@@ -2,12 +2,11 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <utility>
 
+#include "sound/alsa_device.h"
 #include "sound/click_wave.h"
 #include "sound/sound_mixer.h"
-#include "sound/wave_file.h"
 
 namespace vantrigo {
 namespace {
@@ -37,17 +36,9 @@ SoundMixer& programMixer() {
     return *mixer;
 }
 
-std::shared_ptr<const MixSamples> toMixSamples(std::span<const std::uint8_t> bytes) {
-    const std::optional<WaveClip> clip = parseWave(bytes);
-    if (!clip) return nullptr;
-    MixSamples samples = mixdown(*clip, kMixRate);
-    if (samples.empty()) return nullptr;
-    return std::make_shared<const MixSamples>(std::move(samples));
-}
-
 // Converted once: a keystroke then costs no more than queueing a shared buffer.
 const std::shared_ptr<const MixSamples>& clickSamples() {
-    static const std::shared_ptr<const MixSamples> samples = toMixSamples(clickSoundWave());
+    static const std::shared_ptr<const MixSamples> samples = mixerSamples(clickSoundWave());
     return samples;
 }
 
@@ -56,10 +47,6 @@ const std::shared_ptr<const MixSamples>& clickSamples() {
 void playWaveBytes(std::span<const std::uint8_t> bytes) { playWaveBytes(programMixer(), bytes); }
 
 void playClickSound() { programMixer().play(clickSamples()); }
-
-void playWaveBytes(SoundMixer& mixer, std::span<const std::uint8_t> bytes) {
-    if (auto samples = toMixSamples(bytes)) mixer.play(std::move(samples));
-}
 
 bool waitForSoundsToEnd(std::chrono::milliseconds timeout) {
     if (!mixerStarted.load()) return true;

@@ -1,4 +1,5 @@
-// The click that every change of the input plays.
+// The click that every change of the input plays, on the Linux program's own
+// mixer, which plays on ALSA's "default" device.
 #pragma once
 
 #include <chrono>
@@ -7,8 +8,6 @@
 
 namespace vantrigo {
 
-class SoundMixer;
-
 // Plays a RIFF WAVE held in memory once on the default sound device and
 // returns at once; earlier sounds play on, overlapping. Bytes that are no
 // playable wave, or a missing or busy device, play nothing and report nothing.
@@ -16,9 +15,6 @@ void playWaveBytes(std::span<const std::uint8_t> bytes);
 
 // playWaveBytes(clickSoundWave()).
 void playClickSound();
-
-// playWaveBytes on the given mixer instead of the program's own.
-void playWaveBytes(SoundMixer& mixer, std::span<const std::uint8_t> bytes);
 
 // Waits until every sound started so far has played out and the sound device
 // is closed again; false if the timeout came first. True at once when no sound

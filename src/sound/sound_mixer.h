@@ -1,5 +1,6 @@
 // The mixer behind the click sound: one thread sums every sound that is
-// playing into one stream on one output device.
+// playing into one stream on one output device. Plain C++: the device is an
+// interface, which sound/alsa_device.h implements on Linux.
 #pragma once
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <span>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +29,10 @@ inline constexpr std::size_t kMixPeriodFrames = 256;
 inline constexpr std::size_t kMaxVoices = 256;
 
 using MixSamples = std::vector<std::int16_t>;
+
+// A device that takes no frames, or plays none of its queue, for this long is
+// given up: its writes fail, and the mixer closes it.
+inline constexpr std::chrono::seconds kDeviceStallLimit{1};
 
 // An open output stream in the mixer's format. Used by the mixer's thread only.
 class SoundStream {
@@ -55,10 +59,6 @@ public:
     // waiting for room returns at once, and later writes fail.
     virtual void cancel() = 0;
 };
-
-// The ALSA PCM of that name (such as "default"). Opening never waits for a
-// busy device, and ALSA's own error messages are silenced for the process.
-std::unique_ptr<SoundDevice> makeAlsaDevice(std::string pcmName);
 
 // Plays any number of overlapping sounds through one stream. The device is
 // opened when a sound starts while none is playing, and closed when the last
@@ -110,5 +110,13 @@ private:
     bool ended_ = false;  // the thread has left run()
     std::thread thread_;  // last: it starts once the members above exist
 };
+
+// A RIFF WAVE file's sound in the mixer's format (parseWave, then mixdown);
+// null when the bytes hold no playable sound.
+std::shared_ptr<const MixSamples> mixerSamples(std::span<const std::uint8_t> wave);
+
+// Plays a RIFF WAVE file held in memory on the mixer, as play does; bytes that
+// hold no playable sound play nothing.
+void playWaveBytes(SoundMixer& mixer, std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrigo

@@ -1,6 +1,6 @@
 #include "win32/converter_window.h"
 
-#include "win32/code_pages.h"
+#include "win32/text_codec.h"
 
 namespace vantrigo::win32 {
 
@@ -25,7 +25,7 @@ void ConverterWindow::setInputLengthLimit(std::int32_t limit) {
 }
 
 void ConverterWindow::setResultText(std::string_view text) {
-    shell_.resultLine().setText(fromGbk(text));
+    shell_.resultLine().showResult(fromGbk(text));
 }
 
 void ConverterWindow::playClickSound() {

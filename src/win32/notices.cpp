@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "win32/code_pages.h"
+#include "win32/text_codec.h"
 
 namespace vantrigo::win32 {
 

@@ -1,6 +1,6 @@
 #include "win32/push_button.h"
 
-#include "win32/code_pages.h"
+#include "win32/text_codec.h"
 
 namespace vantrigo::win32 {
 
@@ -11,10 +11,6 @@ bool PushButton::create(HWND parent, int id, const LooksResources& resources) {
         return false;
     }
     return !looks().handPointer || subclass();
-}
-
-bool PushButton::isDefaultStyle() const {
-    return (GetWindowLongW(handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
 void PushButton::raiseClick() const {

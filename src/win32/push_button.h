@@ -13,9 +13,6 @@ public:
 
     bool create(HWND parent, int id, const LooksResources& resources) override;
 
-    // Whether the button is in the default-button style now.
-    bool isDefaultStyle() const;
-
     // Raises the button's click event as a click would, without pressing it:
     // the focus stays where it is.
     void raiseClick() const;

@@ -2,7 +2,7 @@
 
 #include <uxtheme.h>
 
-#include "win32/code_pages.h"
+#include "win32/text_codec.h"
 
 namespace vantrigo::win32 {
 
@@ -30,6 +30,9 @@ void startWindowMove(HWND child) {
     ReleaseCapture();
     SendMessageW(top, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.x, cursor.y));
 }
+
+TextLabel::TextLabel(const window::ControlEntry& entry)
+    : ChildControl(entry), press_(window::leftPressOn(entry.control)) {}
 
 bool TextLabel::create(HWND parent, int id, const LooksResources& resources) {
     if (!registerLabelClass(labelProc)) return false;
@@ -79,9 +82,10 @@ LRESULT CALLBACK TextLabel::labelProc(HWND window, UINT message, WPARAM wParam, 
 
     switch (message) {
         case WM_NCHITTEST:
-            if (label->press_ == Press::PassesThrough) return HTTRANSPARENT;
+            if (label->press_ == window::LeftPress::PassesThrough) return HTTRANSPARENT;
             break;
         case WM_LBUTTONDOWN:
+            if (label->press_ != window::LeftPress::MovesWindow) break;
             startWindowMove(window);
             return 0;
         case WM_ERASEBKGND:

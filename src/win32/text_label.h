@@ -1,22 +1,18 @@
-// A label that draws itself: the result line (filled, with the thin sunken
-// edge) and the arrow label (transparent: only its text over the window's
-// background). Never takes the focus.
+// A label that draws itself: the arrow label (transparent: only its text over
+// the window's background) and, as ResultLine, the result line (filled, with
+// the thin sunken edge). Never takes the focus. A left press on it does what
+// window_rules.h says for its kind: it moves the window, or passes through to
+// the window beneath.
 #pragma once
 
 #include "win32/child_control.h"
+#include "window/window_rules.h"
 
 namespace vantrigo::win32 {
 
-class TextLabel final : public ChildControl {
+class TextLabel : public ChildControl {
 public:
-    // What a press of the left mouse button on the label does.
-    enum class Press {
-        MovesWindow,   // moves the window as its title bar would, and goes no further
-        PassesThrough  // goes to the window beneath, as if the label were not there
-    };
-
-    TextLabel(const window::ControlEntry& entry, Press press)
-        : ChildControl(entry), press_(press) {}
+    explicit TextLabel(const window::ControlEntry& entry);
 
     bool create(HWND parent, int id, const LooksResources& resources) override;
     void applyLooks(const LooksResources& resources) override;
@@ -25,7 +21,7 @@ private:
     static LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
 
-    Press press_;
+    window::LeftPress press_;
     const LooksResources* resources_ = nullptr;
     HFONT font_ = nullptr;  // WM_SETFONT's, as a control keeps it
 };

@@ -1,7 +1,7 @@
 #include "win32/window_looks.h"
 
-#include "win32/code_pages.h"
 #include "win32/dpi.h"
+#include "win32/text_codec.h"
 
 namespace vantrigo::win32 {
 

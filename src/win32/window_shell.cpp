@@ -1,8 +1,9 @@
 #include "win32/window_shell.h"
 
-#include "win32/code_pages.h"
 #include "win32/dpi.h"
 #include "win32/resource_ids.h"
+#include "win32/text_codec.h"
+#include "window/window_rules.h"
 
 namespace vantrigo::win32 {
 
@@ -24,12 +25,7 @@ int idOf(std::size_t index) { return kFirstId + static_cast<int>(index); }
 // The one shell whose keyboard rules a modal loop of this thread applies.
 thread_local WindowShell* modalLoopShell = nullptr;
 
-bool isModifierDown() {
-    for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
-        if ((GetKeyState(key) & 0x8000) != 0) return true;
-    }
-    return false;
-}
+bool isDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -108,16 +104,16 @@ bool WindowShell::createControls() {
                 break;
             }
             case Control::ResultLine: {
-                auto line = std::make_unique<TextLabel>(entry, TextLabel::Press::MovesWindow);
+                auto line = std::make_unique<ResultLine>(entry);
                 resultLine_ = line.get();
                 control = std::move(line);
                 break;
             }
             case Control::ArrowLabel:
-                control = std::make_unique<TextLabel>(entry, TextLabel::Press::PassesThrough);
+                control = std::make_unique<TextLabel>(entry);
                 break;
             case Control::InputBox: {
-                auto box = std::make_unique<EditBox>(
+                auto box = std::make_unique<InputBox>(
                     entry, [this](std::int32_t code) { return events_.onCharTyped(code); });
                 inputBox_ = box.get();
                 control = std::move(box);
@@ -126,9 +122,7 @@ bool WindowShell::createControls() {
         }
         previousWasModeButton = entry.control == Control::ModeButton;
         if (!control->create(window_, idOf(index), *looks_)) return false;
-        if (entry.control == Control::ModeButton && entry.mode == window::kInitialMode) {
-            modeButtons_[modeIndex(entry.mode)]->setChecked(true);
-        }
+        if (window::startsChecked(entry)) modeButtons_[modeIndex(entry.mode)]->setChecked(true);
         controls_.push_back(std::move(control));
     }
     return true;
@@ -181,25 +175,24 @@ bool WindowShell::preTranslate(const MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     if (message.wParam != VK_RETURN || window_ == nullptr) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
-    if (message.message == WM_KEYDOWN && !isModifierDown()) pressDefaultButton();
+    // Alt+Enter comes as a system key.
+    const window::HeldModifiers held{
+        .shift = isDown(VK_SHIFT),
+        .control = isDown(VK_CONTROL),
+        .alt = message.message == WM_SYSKEYDOWN || isDown(VK_MENU),
+    };
+    const ChildControl* focused = controlOf(GetFocus());
+    const window::ControlEntry* button = window::buttonForEnter(
+        held, focused != nullptr ? &focused->entry() : nullptr,
+        [this](const window::ControlEntry& entry) {
+            const PushButton* candidate = pushButtonOf(entry);
+            return candidate != nullptr && IsWindowVisible(candidate->handle()) &&
+                   IsWindowEnabled(candidate->handle());
+        });
+    if (button != nullptr) {
+        if (const PushButton* target = pushButtonOf(*button)) target->raiseClick();
+    }
     return true;
-}
-
-void WindowShell::pressDefaultButton() const {
-    HWND focus = GetFocus();
-    for (const PushButton* button : pushButtons_) {
-        if (button->handle() == focus && button->isDefaultStyle()) {
-            button->raiseClick();
-            return;
-        }
-    }
-    for (const PushButton* button : pushButtons_) {
-        if (IsWindowVisible(button->handle()) && IsWindowEnabled(button->handle()) &&
-            button->isDefaultStyle()) {
-            button->raiseClick();
-            return;
-        }
-    }
 }
 
 const window::ControlEntry* WindowShell::entryOfId(WPARAM id) const {
@@ -210,6 +203,13 @@ const window::ControlEntry* WindowShell::entryOfId(WPARAM id) const {
 ChildControl* WindowShell::controlOf(HWND control) const {
     for (const auto& candidate : controls_) {
         if (candidate->handle() == control) return candidate.get();
+    }
+    return nullptr;
+}
+
+PushButton* WindowShell::pushButtonOf(const window::ControlEntry& entry) const {
+    for (PushButton* button : pushButtons_) {
+        if (&button->entry() == &entry) return button;
     }
     return nullptr;
 }

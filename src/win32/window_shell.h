@@ -7,13 +7,10 @@
 //   - no focus stops (no dialog navigation: Tab and the arrows move nothing);
 //     when the window is active again, the control that had the focus gets
 //     it back, or none if none had it;
-//   - Enter without Shift, Ctrl or Alt raises the click of the focused
-//     default-style push button, else of the first visible and enabled one in
-//     the description's order, also while a notice's own loop runs; a
-//     modified Enter does nothing;
+//   - an Enter key raises the click of the push button that window_rules.h
+//     names, also while a notice's own loop runs;
 //   - a left press on the background moves the window as the title bar
-//     would, a press on the result line too (and goes no further); the arrow
-//     label lets presses through.
+//     would; on a label, it does what window_rules.h says for its kind.
 // What the controls' events mean is the owner's: they arrive at ShellEvents,
 // from the end of the build on.
 #pragma once
@@ -26,10 +23,10 @@
 #include <vector>
 
 #include "converter/conversion_modes.h"
-#include "win32/edit_box.h"
+#include "win32/input_box.h"
 #include "win32/option_button.h"
 #include "win32/push_button.h"
-#include "win32/text_label.h"
+#include "win32/result_line.h"
 #include "win32/window_looks.h"
 #include "window/window_description.h"
 
@@ -45,7 +42,7 @@ public:
     // A character typed into the input box, before the box sees it: false
     // drops it.
     virtual bool onCharTyped(std::int32_t code) = 0;
-    // The input box's text changed, other than by EditBox::setTextQuietly.
+    // The input box's text changed, other than by InputBox::setTextQuietly.
     virtual void onInputChanged() = 0;
     // A tick of one of the timers.
     virtual void onTick(const window::ControlEntry& timer) = 0;
@@ -77,8 +74,8 @@ public:
 
     OptionButton& modeButton(ConversionMode mode) const { return *modeButtons_[modeIndex(mode)]; }
     OptionButton& autoCopyBox() const { return *autoCopyBox_; }
-    EditBox& inputBox() const { return *inputBox_; }
-    TextLabel& resultLine() const { return *resultLine_; }
+    InputBox& inputBox() const { return *inputBox_; }
+    ResultLine& resultLine() const { return *resultLine_; }
     // The push buttons in the description's order.
     const std::vector<PushButton*>& pushButtons() const { return pushButtons_; }
 
@@ -97,9 +94,9 @@ private:
     void placeWindow();
     void setIcons();
     void changeDpi(unsigned dpi, const RECT& suggested);
-    void pressDefaultButton() const;
     const window::ControlEntry* entryOfId(WPARAM id) const;
     ChildControl* controlOf(HWND control) const;
+    PushButton* pushButtonOf(const window::ControlEntry& entry) const;
 
     ShellEvents& events_;
     HINSTANCE instance_ = nullptr;
@@ -113,8 +110,8 @@ private:
     std::vector<std::unique_ptr<ChildControl>> controls_;
     std::array<OptionButton*, kModeCount> modeButtons_{};
     OptionButton* autoCopyBox_ = nullptr;
-    EditBox* inputBox_ = nullptr;
-    TextLabel* resultLine_ = nullptr;
+    InputBox* inputBox_ = nullptr;
+    ResultLine* resultLine_ = nullptr;
     std::vector<PushButton*> pushButtons_;
 };
 

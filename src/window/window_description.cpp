@@ -27,6 +27,13 @@ constexpr bool shownControlsAreWellPlaced() {
     return true;
 }
 
+constexpr bool pressesAreUnambiguous() {
+    for (const ControlLooks& entry : kLooks) {
+        if (entry.looks.transparent && entry.looks.pressMovesWindow) return false;
+    }
+    return true;
+}
+
 constexpr int countOf(Control control) {
     int count = 0;
     for (const ControlEntry& entry : kControls) count += entry.control == control ? 1 : 0;
@@ -37,6 +44,8 @@ static_assert(shownControlsAreWellPlaced(),
               "every shown control lies in the client area and overlaps no other");
 static_assert(countOf(Control::ModeButton) == static_cast<int>(kModeCount));
 static_assert(countOf(Control::InputBox) == 1 && countOf(Control::ResultLine) == 1);
+static_assert(pressesAreUnambiguous(),
+              "a press on a control passes through it or moves the window, not both");
 static_assert(kOuterSize.width > kClientSize.width && kOuterSize.height > kClientSize.height);
 
 }  // namespace

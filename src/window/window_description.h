@@ -90,10 +90,11 @@ struct Looks {
     bool transparent = false;         // only the text is drawn, over the window
     Font font{};
     Alignment alignment = Alignment::Left;
-    bool staticEdge = false;     // the thin sunken edge of an edit box
-    bool defaultButton = false;  // the default push button's frame; Enter clicks it
-    bool handPointer = false;    // the pointer over it is the platform's hand
-    bool takesFocus = false;     // a click gives it the focus; nothing else does
+    bool staticEdge = false;        // the thin sunken edge of an edit box
+    bool defaultButton = false;     // the default push button's frame; Enter clicks it
+    bool handPointer = false;       // the pointer over it is the platform's hand
+    bool takesFocus = false;        // a click gives it the focus; nothing else does
+    bool pressMovesWindow = false;  // a left press moves the window (window_rules.h)
 };
 
 struct ControlLooks {
@@ -115,7 +116,7 @@ inline constexpr std::array<ControlLooks, 7> kLooks{{
       .handPointer = true, .takesFocus = true}},
     {Control::ResultLine,
      {.text = Rgb{0, 128, 0}, .background = Rgb{255, 255, 255}, .font = {kSongTi, 14},
-      .alignment = Alignment::Centre, .staticEdge = true}},
+      .alignment = Alignment::Centre, .staticEdge = true, .pressMovesWindow = true}},
     {Control::ArrowLabel,
      {.text = Rgb{0, 0, 0}, .transparent = true, .font = {kSongTi, 12}}},
     {Control::InputBox,
@@ -125,8 +126,11 @@ inline constexpr std::array<ControlLooks, 7> kLooks{{
 // clang-format on
 
 // Where the looks of a kind of control stand in kLooks; kLooks.size() for
-// timers, which have none. An index, so that compile-time checks can ask
-// without comparing an address with null, which some compilers refuse there.
+// timers, which have none. An index rather than a pointer, so that the
+// compile-time checks (window_description.cpp) never compare an address with
+// null: compilers have differed on whether that comparison is a constant
+// expression. Once every compiler the program is built with (GCC and clang of
+// each supported Debian, MinGW-w64) accepts it, looksOf alone will do.
 constexpr std::size_t looksIndex(Control control) {
     std::size_t index = 0;
     while (index < kLooks.size() && kLooks[index].control != control) ++index;

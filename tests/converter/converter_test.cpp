@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "converter/converter_controller.h"
-#include "converter/memory_converter_view.h"
+#include "support/memory_converter_view.h"
 
 namespace vantrigo {
 namespace {

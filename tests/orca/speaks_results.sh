@@ -45,8 +45,22 @@ settle() {
 }
 
 # The results among what Orca said after MARK: the result line shows decimal
-# numbers here. What Orca says of keys, menus and the focus is its own.
-results_since() { spoken_since "$1" | grep -E '^-?[0-9]+\.$' || true; }
+# numbers here. What Orca says of keys, menus and the focus is its own. Orca
+# 43 speaks the announcing notification's name as a sentence ("255."); Orca 48
+# says "notification" and then the name as it stands ("255"): each result is
+# given here as "255.".
+results_since() { spoken_since "$1" | sed -nE 's/^(-?[0-9]+)\.?$/\1./p'; }
+
+# Waits until Orca has said the result RESULT ("255.") after MARK; false after
+# 20 seconds.
+wait_result() {
+    local from=$1 result=$2 tries
+    for ((tries = 0; tries < 400; tries++)); do
+        results_since "$from" | grep -Fqx -- "$result" && return 0
+        sleep 0.05
+    done
+    return 1
+}
 
 # Runs one step: KEYS... are xdotool arguments. Then checks that Orca said
 # exactly the EXPECTED results, in order: no stale one, and none again when
@@ -58,7 +72,7 @@ step() {
     from=$(mark)
     xdotool "$@"
     if [ -n "$expected" ]; then
-        wait_said "$from" "$(tail -n 1 <<<"$expected" | sed 's/[.[\*^$()+?{|]/\\&/g')" ||
+        wait_result "$from" "$(tail -n 1 <<<"$expected")" ||
             fail "$name: Orca did not say \"$(tail -n 1 <<<"$expected")\""
     fi
     settle
@@ -109,7 +123,7 @@ settle
 printf 'FFFFFFFF' | xclip -selection clipboard -i 2>/dev/null
 from=$(mark)
 xdotool key --delay 300 shift+F10 p
-wait_said "$from" '2147483647\.' || fail "the guard's replacement was not announced"
+wait_result "$from" 2147483647. || fail "the guard's replacement was not announced"
 settle
 last=$(results_since "$from" | tail -n 1)
 [ "$last" = "2147483647." ] || fail "after the guard Orca last said \"$last\", not 2147483647."

@@ -192,8 +192,10 @@ wait_for 15 "AT-SPI bus" gdbus call --session --dest org.a11y.Bus \
 start "$workdir/openbox.log" openbox --sm-disable
 wait_for 15 "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || exit 95
 
-# 5. Orca with fresh preferences (Orca 43 writes its defaults there itself and
-#    asks nothing). Orca runs orca-customizations.py from that folder as it
+# 5. Orca with fresh preferences: Orca 43 (Debian 12's) writes its defaults
+#    there itself and asks nothing. Should an Orca ask its setup questions on
+#    an empty folder instead, the wait below gives up: write a settings file
+#    (user-settings.conf) into the folder first. Orca runs orca-customizations.py from that folder as it
 #    starts: it makes the debug log line-buffered (Orca never flushes it), and
 #    turns braille and the speech server off. Orca writes "SPEECH OUTPUT:"
 #    lines before it hands the text to a speech server, so the log is the same
@@ -208,8 +210,11 @@ orca.settings.speechServerFactory = None
 orca.settings.speechFactoryModules = []
 EOF
 start "$workdir/orca.log" orca --user-prefs "$workdir/orca-prefs" --debug-file "$debug_file"
-wait_for 90 "orca" grep -q "ORCA: Starting ATSPI registry" "$debug_file" || {
-    echo "SKIPPED: Orca cannot start on this machine; what it printed:" >&2
+# Orca is listening once it enters its event loop, which Orca 43 (Debian 12)
+# logs as "Starting ATSPI registry." and Orca 48 (Debian 13) as "Starting
+# Atspi main event loop".
+wait_for 90 "orca" grep -qE "ORCA: Starting (ATSPI registry|Atspi main event loop)" "$debug_file" || {
+    echo "FAIL: Orca did not start; what it printed:" >&2
     cat "$workdir/orca.log" >&2
     exit 96; }
 

@@ -28,6 +28,9 @@ for name in Maintainer Description Section; do
     [ -n "$(field $name)" ] || packaging_fail "the package has no $name"
 done
 
+dpkg-deb --extract "$deb" "$scratch/root"
+program=$scratch/root/usr/bin/$executable
+
 # Every library the executable links, found by dpkg-shlibdeps with its
 # version floor, and the font it asks for by name.
 # Whether the comma-separated relation list holds an entry starting with PREFIX.
@@ -42,9 +45,19 @@ relates() {
 }
 depends=$(field Depends)
 echo "Depends: $depends"
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libasound2; do
-    relates "$depends" "$package (>= " ||
-        packaging_fail "Depends lacks $package with its version from dpkg-shlibdeps"
+# Each library the executable needs, by the package of this system that holds
+# it (whatever the release calls it: libqt6core6 on Debian 12, libqt6core6t64
+# on Debian 13), with a version floor as dpkg-shlibdeps writes it.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+needed=$(readelf --dynamic "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+[ -n "$needed" ] || packaging_fail "the executable needs no shared library?"
+for library in $needed; do
+    owners=$(dpkg-query --search "*/$multiarch/$library" 2>/dev/null | sed -n 's/^\([^:,]*\)[:,].*/\1/p' |
+        sort -u) || true
+    [ "$(wc -w <<<"$owners")" -eq 1 ] ||
+        packaging_fail "no single package holds $library here (found: ${owners:-none})"
+    relates "$depends" "$owners (>= " ||
+        packaging_fail "Depends lacks $owners (for $library) with its version from dpkg-shlibdeps"
 done
 relates "$depends" fonts-arphic-uming || packaging_fail "Depends lacks the font"
 relates "$(field Recommends)" qt6-wayland || packaging_fail "Recommends lacks qt6-wayland"
@@ -53,10 +66,9 @@ relates "$(field Recommends)" qt6-wayland || packaging_fail "Recommends lacks qt
 if dpkg-deb --contents "$deb" | awk '$2 != "root/root" || $1 ~ /^.{8}w/' | grep .; then
     packaging_fail "files above are not root's, or are writable by all"
 fi
-dpkg-deb --extract "$deb" "$scratch/root"
-file "$scratch/root/usr/bin/$executable" | grep -q ', stripped' ||
+file "$program" | grep -q ', stripped' ||
     packaging_fail "the executable in the package is not stripped"
-if readelf --dynamic "$scratch/root/usr/bin/$executable" | grep -E 'R(UN)?PATH'; then
+if readelf --dynamic "$program" | grep -E 'R(UN)?PATH'; then
     packaging_fail "the packaged executable looks for libraries outside the system's paths"
 fi
 packaging_check_tree "$scratch/root" /usr "$@"

@@ -33,6 +33,23 @@ packaging_desktop_value() {
     sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1"
 }
 
+# appstreamcli validate or validate-tree, strict: any error, warning or note
+# fails, but for the one that AppStream 1.0 gives every metainfo without a
+# homepage. The project has no home yet to name (packaging/identity.cmake);
+# AppStream 0.16 does not ask for one.
+#   packaging_appstream_validate validate|validate-tree PATH
+packaging_appstream_validate() {
+    local output status=0
+    output=$(appstreamcli "$1" --no-net --strict "$2" 2>&1) || status=$?
+    echo "$output"
+    [ "$status" -ne 0 ] || return 0
+    # Issues are listed as "E: ", "W: " or "I: " ("P: " when pedantic),
+    # indented under the file's name by validate-tree.
+    local homepage='^ *W: [^ ]+: url-homepage-missing$'
+    grep -E '^ *[EWI]: ' <<<"$output" | grep -qvE "$homepage" && return 1
+    grep -qE "$homepage" <<<"$output"
+}
+
 packaging_fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -86,10 +103,10 @@ packaging_check_tree() {
         packaging_fail "the metainfo does not provide the binary $executable"
     grep -Eq '<release version="[^"]+" date="[0-9]{4}-[0-9]{2}-[0-9]{2}"' "$metainfo" ||
         packaging_fail "the metainfo has no dated release"
-    appstreamcli validate --no-net --strict "$metainfo" ||
+    packaging_appstream_validate validate "$metainfo" ||
         packaging_fail "appstreamcli validate rejects $metainfo"
     # The tree as a whole: the metainfo's desktop entry is there and agrees.
-    appstreamcli validate-tree --no-net --strict "$root" ||
+    packaging_appstream_validate validate-tree "$root" ||
         packaging_fail "appstreamcli validate-tree rejects $root"
 
     local size

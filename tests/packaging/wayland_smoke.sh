@@ -47,10 +47,12 @@ env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=c
 program_pid=$!
 
 # The window is shown once a frame is attached after the first configure.
+# The trace names an object interface@id up to libwayland 1.22 (Debian 12)
+# and interface#id from 1.23 (Debian 13) on.
 shown() {
-    grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$state/program.log" &&
-        sed -n '/xdg_surface@[0-9]*\.ack_configure(/,$p' "$state/program.log" |
-        grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@'
+    grep -q "xdg_toplevel[@#][0-9]*\.set_app_id(\"$app_id\")" "$state/program.log" &&
+        sed -n '/xdg_surface[@#][0-9]*\.ack_configure(/,$p' "$state/program.log" |
+        grep -q 'wl_surface[@#][0-9]*\.attach(wl_buffer[@#]'
 }
 for ((tries = 0; ; tries++)); do
     shown && break

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/literal_primitives.h"
+
 namespace vantrigo {
 namespace {
 

@@ -17,15 +17,13 @@
 #include "qt/converter_window.h"
 #include "qt/input_box.h"
 #include "qt/result_line.h"
+#include "qt/text_codec.h"
 #include "window/window_description.h"
 
 using namespace vantrigo;
+using namespace vantrigo::qt;
 
 namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kInputName = QStringLiteral("待转换的数");
 const QString kResultName = QStringLiteral("转换结果");

@@ -10,7 +10,7 @@
 
 #include "qt/clipboard.h"
 
-namespace vantrigo {
+namespace vantrigo::qt {
 namespace {
 
 constexpr int kWaitMs = 30000;
@@ -219,7 +219,7 @@ private:
     int ticks_ = 0;
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt
 
-QTEST_MAIN(vantrigo::ClipboardX11Test)
+QTEST_MAIN(vantrigo::qt::ClipboardX11Test)
 #include "clipboard_x11_test.moc"

@@ -21,6 +21,7 @@
 #include "qt/input_box.h"
 
 using namespace vantrigo;
+using namespace vantrigo::qt;
 
 namespace {
 

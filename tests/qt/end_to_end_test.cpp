@@ -4,7 +4,6 @@
 // against one running program; the last one closes it.
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -14,8 +13,10 @@
 #include "program_driver.h"
 #include "qt/window_looks.h"
 #include "window/window_description.h"
+#include "window_grab.h"
 
 using namespace vantrigo;
+using namespace vantrigo::qt;
 using testing::controlArea;
 using testing::ProgramUnderTest;
 using testing::runHelper;
@@ -25,7 +26,7 @@ namespace {
 QRect modeButtonArea(ConversionMode mode) {
     for (const auto& control : window::kControls) {
         if (control.control == window::Control::ModeButton && control.mode == mode) {
-            return window::toQRect(control.place);
+            return toQRect(control.place);
         }
     }
     return {};
@@ -71,11 +72,7 @@ private:
     }
 
     // What the window shows now, its client area.
-    QImage grab() {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(program.window().toULongLong(nullptr, 0))
-            .toImage();
-    }
+    QImage grab() { return testing::grabWindow(program.window()); }
 
     void dragFrom(QPoint start, QPoint by) {
         testing::xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), program.window(),
@@ -105,7 +102,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(program.start(), "the program's window did not appear"); }
+    void initTestCase() {
+        QVERIFY2(program.start(), "the program's window did not appear");
+        QVERIFY2(testing::waitUntilDrawn(program.window()), "the program's window was not drawn");
+    }
 
     void opensCentredAndDrawnAsDescribed() {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -115,8 +115,8 @@ private slots:
                                   testing::kProgramPatienceMs);
 
         const QImage shot = grab();
-        QCOMPARE(shot.size(), window::toQSize(window::kClientSize));
-        const QColor background = window::toQColor(window::kBackground);
+        QCOMPARE(shot.size(), toQSize(window::kClientSize));
+        const QColor background = toQColor(window::kBackground);
         for (QPoint point : {QPoint(2, 2), QPoint(340, 366), QPoint(20, 200), QPoint(320, 260)}) {
             QCOMPARE(shot.pixelColor(point), background);
         }

@@ -9,7 +9,7 @@
 #include "notice_poller.h"
 #include "qt/notices.h"
 
-namespace vantrigo {
+namespace vantrigo::qt {
 
 class NoticeQuitTest : public QObject {
     Q_OBJECT
@@ -68,7 +68,7 @@ private slots:
     }
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt
 
-QTEST_MAIN(vantrigo::NoticeQuitTest)
+QTEST_MAIN(vantrigo::qt::NoticeQuitTest)
 #include "notice_quit_test.moc"

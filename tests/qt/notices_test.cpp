@@ -13,7 +13,7 @@
 #include "notice_poller.h"
 #include "qt/notices.h"
 
-namespace vantrigo {
+namespace vantrigo::qt {
 namespace {
 
 using test::existingNotices;
@@ -277,7 +277,7 @@ private slots:
     }
 };
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt
 
-QTEST_MAIN(vantrigo::NoticesTest)
+QTEST_MAIN(vantrigo::qt::NoticesTest)
 #include "notices_test.moc"

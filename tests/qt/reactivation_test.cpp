@@ -4,14 +4,13 @@
 // program afresh; another window of this test takes the activation away.
 #include <QApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 #include <memory>
 
 #include "program_driver.h"
+#include "window_grab.h"
 
 using namespace vantrigo;
 using testing::ProgramUnderTest;
@@ -40,11 +39,7 @@ private:
     // The other window: this test's own.
     std::unique_ptr<QWidget> other;
 
-    QImage grab() {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(program->window().toULongLong(nullptr, 0))
-            .toImage();
-    }
+    QImage grab() { return testing::grabWindow(program->window()); }
 
     // Another window is activated, then the program's again, as Alt+Tab or a
     // task bar does: no click into the window.
@@ -75,6 +70,7 @@ private slots:
         program =
             std::make_unique<ProgramUnderTest>(QStringLiteral("pcm.!default { type null }\n"));
         QVERIFY2(program->start(), "the program's window did not appear");
+        QVERIFY2(testing::waitUntilDrawn(program->window()), "the program's window was not drawn");
         program->activate();
     }
     void cleanup() {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "literal_steps.h"
 #include "radix/radix.h"
+#include "support/literal_steps.h"
 
 namespace vantrigo {
 namespace {

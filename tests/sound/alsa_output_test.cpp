@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "sound/click_sound.h"
+#include "sound/alsa_device.h"
 #include "sound/click_wave.h"
 #include "sound/sound_mixer.h"
 #include "sound_test_support.h"

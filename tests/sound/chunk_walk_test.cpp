@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "sound/click_sound.h"
 #include "sound/sound_mixer.h"
 #include "sound/wave_file.h"
 #include "sound_test_support.h"

@@ -33,6 +33,7 @@
 #include "sound/click_sound.h"
 
 using namespace vantrigo;
+using namespace vantrigo::qt;
 using namespace vantrigo::testing;
 
 namespace {

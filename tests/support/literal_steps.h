@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "primitives/primitives.h"
+#include "support/literal_primitives.h"
 
 namespace vantrigo::literal {
 

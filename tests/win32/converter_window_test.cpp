@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "radix/radix.h"
-#include "win32/code_pages.h"
 #include "win32/converter_window.h"
 #include "win32/dpi.h"
+#include "win32/text_codec.h"
 #include "win32/window_looks.h"
 #include "window/window_description.h"
 

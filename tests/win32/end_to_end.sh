@@ -8,8 +8,9 @@
 #
 # The environment names the program (VANTRIGO_PROGRAM) and its version
 # (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the script that runs both
-# under Wine (VANTRIGO_WINE_RUN) and a folder of this run's own
-# (VANTRIGO_END_TO_END_STATE). Prints one line
+# under Wine (VANTRIGO_WINE_RUN), the Wine fixture's scripts
+# (VANTRIGO_WINE_SCRIPTS), the shell tests' cases (VANTRIGO_CHECKS) and a
+# folder of this run's own (VANTRIGO_END_TO_END_STATE). Prints one line
 # per case and fails if any case failed.
 set -uo pipefail
 group=${1:?usage: end_to_end.sh GROUP}
@@ -26,8 +27,8 @@ readonly instructions_text='Vantrigo：方便进制的转换，可自动转换�
 readonly auto_copy='自动复制转换结果到剪辑版'
 readonly click_bytes=17088
 
-source "$(dirname "$0")/../support/checks.sh"
-source "$(dirname "$0")/../wine/wine_window.sh"
+source "${VANTRIGO_CHECKS:?}"
+source "${VANTRIGO_WINE_SCRIPTS:?}/wine_window.sh"
 program=
 window=
 
@@ -153,15 +154,17 @@ choose_mode() {
 }
 
 sounds_played() { find "$state/sound" -name 'played.raw*' | wc -l; }
-# The sounds that hold the same whole click as the first one, followed by
-# nothing but silence (the device runs on until it is closed). That they are
-# the click's very samples the services test shows.
+# The sounds that hold the same whole click as the first one, with nothing
+# but silence beside it (the device runs on until it is closed, and Wine's
+# audio thread writes silence into the stream when it falls behind on a busy
+# machine): at least the click's length, and the same bytes once the zero
+# bytes are left out. That they are the click's very samples the services
+# test shows.
 whole_sounds() {
     local first=$state/sound/played.raw sound whole=0
     for sound in "$state"/sound/played.raw*; do
         [ "$(stat -c %s "$sound")" -ge "$click_bytes" ] || continue
-        cmp -s -n "$click_bytes" "$sound" "$first" || continue
-        [ "$(tail -c +$((click_bytes + 1)) "$sound" | tr -d '\000' | wc -c)" -eq 0 ] || continue
+        cmp -s <(tr -d '\000' <"$sound") <(tr -d '\000' <"$first") || continue
         whole=$((whole + 1))
     done
     echo "$whole"

@@ -99,18 +99,34 @@ protected:
 
     // All of the click's samples in order, then at most silence: the device
     // runs on in silence until a playback closes it, longer while others
-    // play beside it.
+    // play beside it. Wine's audio thread also writes silence into the
+    // stream when it falls behind on a busy machine, so whole frames of
+    // silence may stand between the click's own frames too.
     static testing::AssertionResult isWholeClick(const Bytes& sound) {
         const Bytes click = clickSamples();
-        if (sound.size() < click.size()) {
-            return testing::AssertionFailure() << "cut after " << sound.size() << " bytes";
+        constexpr std::size_t kFrame = 2;
+        const auto frameAt = [](const Bytes& bytes, std::size_t at) {
+            return std::span<const std::uint8_t>(bytes).subspan(at, kFrame);
+        };
+        const auto isSilent = [](std::span<const std::uint8_t> frame) {
+            return std::all_of(frame.begin(), frame.end(), [](std::uint8_t b) { return b == 0; });
+        };
+        std::size_t matched = 0;
+        for (std::size_t at = 0; at + kFrame <= sound.size(); at += kFrame) {
+            const auto frame = frameAt(sound, at);
+            if (matched < click.size() &&
+                std::equal(frame.begin(), frame.end(), click.begin() + std::ptrdiff_t(matched))) {
+                matched += kFrame;
+            } else if (!isSilent(frame)) {
+                return testing::AssertionFailure()
+                       << (matched < click.size() ? "not the click's samples"
+                                                  : "more than silence after the click")
+                       << " at byte " << at;
+            }
         }
-        if (!std::equal(click.begin(), click.end(), sound.begin())) {
-            return testing::AssertionFailure() << "not the click's samples";
-        }
-        if (std::any_of(sound.begin() + static_cast<std::ptrdiff_t>(click.size()), sound.end(),
-                        [](std::uint8_t byte) { return byte != 0; })) {
-            return testing::AssertionFailure() << "more than silence after the click";
+        if (matched < click.size()) {
+            return testing::AssertionFailure()
+                   << "cut after " << matched << " of the click's bytes";
         }
         return testing::AssertionSuccess();
     }

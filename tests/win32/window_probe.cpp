@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/code_pages.h"
+#include "win32/text_codec.h"
 #include "window/window_description.h"
 
 namespace {

@@ -10,7 +10,9 @@
 # The environment names CMake, CPack and the build's CPack configuration
 # (VANTRIGO_CMAKE, VANTRIGO_CPACK, VANTRIGO_CPACK_CONFIG), the built program
 # and its version (VANTRIGO_PROGRAM, VANTRIGO_VERSION), and the script that
-# runs Windows programs under the tests' Wine (VANTRIGO_WINE_RUN).
+# runs Windows programs under the tests' Wine (VANTRIGO_WINE_RUN), and for
+# checks.sh the shell tests' cases (VANTRIGO_CHECKS) and the Wine fixture's
+# scripts (VANTRIGO_WINE_SCRIPTS).
 set -uo pipefail
 group=zip
 state=${1:?usage: check_zip.sh STATE_DIR}

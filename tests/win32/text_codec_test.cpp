@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win32/code_pages.h"
+#include "win32/text_codec.h"
 #include "window/notice_texts.h"
 #include "window/window_description.h"
 

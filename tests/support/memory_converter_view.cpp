@@ -1,9 +1,10 @@
-#include "converter/memory_converter_view.h"
+#include "support/memory_converter_view.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "primitives/primitives.h"
+#include "support/literal_primitives.h"
 
 namespace vantrigo {
 

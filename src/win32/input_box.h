@@ -12,13 +12,13 @@
 
 namespace vantrigo::win32 {
 
-class EditBox final : public ChildControl {
+class InputBox final : public ChildControl {
 public:
     // Asked with the code of every character typed into the box (WM_CHAR,
     // control characters included) before the box acts on it: false drops it.
-    using CharFilter = std::function<bool(std::int32_t code)>;
+    using CharacterFilter = std::function<bool(std::int32_t code)>;
 
-    EditBox(const window::ControlEntry& entry, CharFilter filter);
+    InputBox(const window::ControlEntry& entry, CharacterFilter filter);
 
     // One line, scrolled horizontally, text centred, the thin sunken edge;
     // no length limit of its own (the platform's maximum) and no IME, so that
@@ -46,7 +46,7 @@ private:
     // Typed characters go through the filter before the box sees them.
     std::optional<LRESULT> beforeControl(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    CharFilter filter_;
+    CharacterFilter filter_;
     bool quiet_ = false;
     std::wstring seen_;
 };

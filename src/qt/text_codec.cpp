@@ -1,4 +1,4 @@
-#include "qt/gbk_codec.h"
+#include "qt/text_codec.h"
 
 #include <iconv.h>
 
@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "primitives/primitives.h"
-
-namespace vantrigo {
+namespace vantrigo::qt {
 
 namespace {
 
@@ -67,6 +65,10 @@ std::size_t utf8SequenceLength(std::string_view text) {
 
 }  // namespace
 
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 std::string toGbk(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
@@ -76,14 +78,13 @@ std::string toGbk(const QString& text) {
 }
 
 QString fromGbk(std::string_view bytes) {
-    bytes = asText(bytes);
+    bytes = bytes.substr(0, bytes.find('\0'));
     if (isAscii(bytes)) {
         return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     thread_local Converter converter("UTF-8", "GBK");
-    const std::string utf8 =
-        converter.convert(bytes, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; });
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return fromUtf8(
+        converter.convert(bytes, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; }));
 }
 
-}  // namespace vantrigo
+}  // namespace vantrigo::qt

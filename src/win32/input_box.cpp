@@ -1,13 +1,13 @@
-#include "win32/edit_box.h"
+#include "win32/input_box.h"
 
 #include <imm.h>
 
 namespace vantrigo::win32 {
 
-EditBox::EditBox(const window::ControlEntry& entry, CharFilter filter)
+InputBox::InputBox(const window::ControlEntry& entry, CharacterFilter filter)
     : ChildControl(entry), filter_(std::move(filter)) {}
 
-bool EditBox::create(HWND parent, int id, const LooksResources& resources) {
+bool InputBox::create(HWND parent, int id, const LooksResources& resources) {
     DWORD style = ES_AUTOHSCROLL;
     if (looks().alignment == window::Alignment::Centre) style |= ES_CENTER;
     const DWORD exStyle = looks().staticEdge ? WS_EX_STATICEDGE : 0;
@@ -19,7 +19,7 @@ bool EditBox::create(HWND parent, int id, const LooksResources& resources) {
     return subclass();
 }
 
-void EditBox::setTextQuietly(std::wstring_view replacement) {
+void InputBox::setTextQuietly(std::wstring_view replacement) {
     const bool wasQuiet = quiet_;
     quiet_ = true;
     setText(replacement);
@@ -27,22 +27,22 @@ void EditBox::setTextQuietly(std::wstring_view replacement) {
     seen_ = text();
 }
 
-bool EditBox::takeChange() {
+bool InputBox::takeChange() {
     std::wstring now = text();
     if (now == seen_) return false;
     seen_ = std::move(now);
     return true;
 }
 
-void EditBox::setLengthLimit(int limit) {
+void InputBox::setLengthLimit(int limit) {
     SendMessageW(handle(), EM_LIMITTEXT, static_cast<WPARAM>(limit > 0 ? limit : 0), 0);
 }
 
-int EditBox::lengthLimit() const {
+int InputBox::lengthLimit() const {
     return static_cast<int>(SendMessageW(handle(), EM_GETLIMITTEXT, 0, 0));
 }
 
-std::optional<LRESULT> EditBox::beforeControl(UINT message, WPARAM wParam, LPARAM) {
+std::optional<LRESULT> InputBox::beforeControl(UINT message, WPARAM wParam, LPARAM) {
     const bool typed = message == WM_CHAR || message == WM_IME_CHAR;
     if (typed && filter_ && !filter_(static_cast<std::int32_t>(wParam))) return 0;
     return std::nullopt;

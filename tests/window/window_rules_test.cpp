@@ -1,0 +1,126 @@
+// The rules both windows follow, asked as the windows ask them.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "window/window_rules.h"
+
+namespace vantrigo::window {
+namespace {
+
+// The first entry of that kind.
+const ControlEntry* entryOf(Control control) {
+    for (const ControlEntry& entry : kControls) {
+        if (entry.control == control) return &entry;
+    }
+    return nullptr;
+}
+
+std::string nameOf(const ControlEntry* entry) {
+    return entry == nullptr ? "none" : std::string(entry->controlName());
+}
+
+constexpr HeldModifiers kNone{};
+constexpr HeldModifiers kShift{.shift = true};
+constexpr HeldModifiers kCtrl{.control = true};
+constexpr HeldModifiers kAlt{.alt = true};
+constexpr HeldModifiers kCtrlShift{.shift = true, .control = true};
+
+struct EnterCase {
+    const char* what;
+    HeldModifiers held;
+    std::optional<Control> focused;  // none: no control has the focus
+    std::set<Control> unavailable;   // push buttons hidden or disabled
+    std::optional<Control> clicked;  // none: no button is clicked
+};
+
+// clang-format off
+const EnterCase kEnterCases[] = {
+    {"nothing focused: the first default button", kNone, {}, {}, Control::AboutButton},
+    {"the input box focused", kNone, Control::InputBox, {}, Control::AboutButton},
+    {"an option button focused", kNone, Control::ModeButton, {}, Control::AboutButton},
+    {"the check box focused", kNone, Control::AutoCopyBox, {}, Control::AboutButton},
+    {"the focused default button", kNone, Control::InstructionsButton, {},
+     Control::InstructionsButton},
+    {"the focused first button", kNone, Control::AboutButton, {}, Control::AboutButton},
+    {"the first one unavailable: the next", kNone, {}, {Control::AboutButton},
+     Control::InstructionsButton},
+    {"none available", kNone, Control::InputBox,
+     {Control::AboutButton, Control::InstructionsButton}, {}},
+    {"Shift+Enter", kShift, {}, {}, {}},
+    {"Ctrl+Enter", kCtrl, Control::InputBox, {}, {}},
+    {"Alt+Enter on the focused default button", kAlt, Control::InstructionsButton, {}, {}},
+    {"Ctrl+Shift+Enter", kCtrlShift, Control::AboutButton, {}, {}},
+};
+// clang-format on
+
+TEST(WindowRulesTest, EnterClicksTheFocusedDefaultButtonElseTheFirstAvailable) {
+    for (const EnterCase& row : kEnterCases) {
+        SCOPED_TRACE(row.what);
+        const ControlEntry* focused = row.focused ? entryOf(*row.focused) : nullptr;
+        std::set<std::string> asked;
+        const ControlEntry* clicked =
+            buttonForEnter(row.held, focused, [&](const ControlEntry& entry) {
+                asked.insert(std::string(entry.controlName()));
+                return row.unavailable.count(entry.control) == 0;
+            });
+        const ControlEntry* expected = row.clicked ? entryOf(*row.clicked) : nullptr;
+        EXPECT_EQ(nameOf(clicked), nameOf(expected));
+        // Only the push buttons' state is asked for.
+        for (const std::string& name : asked) {
+            EXPECT_TRUE(name == entryOf(Control::AboutButton)->controlName() ||
+                        name == entryOf(Control::InstructionsButton)->controlName())
+                << name;
+        }
+    }
+}
+
+TEST(WindowRulesTest, ModifiedEnterAsksNothing) {
+    for (HeldModifiers held : {kShift, kCtrl, kAlt}) {
+        bool asked = false;
+        EXPECT_EQ(buttonForEnter(held, nullptr,
+                                 [&](const ControlEntry&) {
+                                     asked = true;
+                                     return true;
+                                 }),
+                  nullptr);
+        EXPECT_FALSE(asked);
+    }
+}
+
+TEST(WindowRulesTest, LeftPressOnEachKind) {
+    const std::pair<Control, LeftPress> rows[] = {
+        {Control::ResultLine, LeftPress::MovesWindow},
+        {Control::ArrowLabel, LeftPress::PassesThrough},
+        {Control::InputBox, LeftPress::Control},
+        {Control::ModeButton, LeftPress::Control},
+        {Control::AutoCopyBox, LeftPress::Control},
+        {Control::AboutButton, LeftPress::Control},
+        {Control::InstructionsButton, LeftPress::Control},
+    };
+    for (const auto& [control, press] : rows) {
+        EXPECT_EQ(leftPressOn(control), press) << nameOf(entryOf(control));
+    }
+}
+
+TEST(WindowRulesTest, OnlyTheInitialModesButtonStartsChecked) {
+    int checked = 0;
+    for (const ControlEntry& entry : kControls) {
+        if (!startsChecked(entry)) continue;
+        ++checked;
+        EXPECT_EQ(entry.control, Control::ModeButton);
+        EXPECT_EQ(entry.mode, kInitialMode);
+    }
+    EXPECT_EQ(checked, 1);
+}
+
+TEST(WindowRulesTest, IndexOfIsTheDescriptionsOrder) {
+    for (std::size_t index = 0; index < kControls.size(); ++index) {
+        EXPECT_EQ(indexOf(kControls[index]), index);
+    }
+}
+
+}  // namespace
+}  // namespace vantrigo::window
