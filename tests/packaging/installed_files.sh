@@ -66,6 +66,15 @@ packaging_lintian() {
     [ "$status" -eq 0 ] || packaging_fail "lintian reports the errors or warnings above"
 }
 
+# The commit a Debian package's changelog says it was made from (its line
+# "Built ... from commit" and the next); nothing when it names none.
+#   packaging_recorded_commit DEB
+packaging_recorded_commit() {
+    dpkg-deb --fsys-tarfile "$1" |
+        tar -xO --wildcards './usr/share/doc/*/changelog.Debian.gz' | gzip -dc |
+        awk '/^  \* Built.* from commit$/ { getline; sub(/^ +/, ""); sub(/\.$/, ""); print }'
+}
+
 # Checks an installed tree at ROOT with prefix PREFIX (ROOT/PREFIX holds bin/,
 # share/; validate-tree looks in ROOT/usr): exactly the expected files, every name agreeing on one application
 # id, icons of the sizes their folders say, and both validators content.

@@ -3,9 +3,9 @@
 # scripts/release --no-test in a clone in another folder, later, under
 # another umask, in another locale and time zone; and compares it file by
 # file with the first release of the commit: the checkout's dist/ when it
-# holds one (.ci/run makes it just before), else one made here first in a
-# clone of its own. On a difference names the first file that differs and
-# shows the start of diffoscope's account of it.
+# holds one, else one made here first in a clone of its own. On a difference
+# names the first file that differs and shows the start of diffoscope's
+# account of it.
 #
 # Checks what the release records as well, in both: the checksums, the
 # commit in the Debian changelog and in the Windows program's version
@@ -26,15 +26,15 @@ recorded_commits() {
     local deb
     for deb in "$1"/*.deb; do
         [ -f "$deb" ] || continue
-        dpkg-deb --fsys-tarfile "$deb" |
-            tar -xO --wildcards './usr/share/doc/*/changelog.Debian.gz' | gzip -dc |
-            awk '/^  \* Built.* from commit$/ { getline; sub(/^ +/, ""); sub(/\.$/, ""); print }'
+        packaging_recorded_commit "$deb"
     done
 }
 
-# scripts/release --no-test in a fresh clone at DIR, with the environment
-# settings that follow; its output goes to LOG.
+# scripts/release --no-test (and the arguments in release_args) in a fresh
+# clone at DIR, with the environment settings that follow; its output goes to
+# LOG.
 #   release_in_clone DIR LOG [NAME=VALUE...]
+release_args=()
 release_in_clone() {
     local dir=$1 log=$2
     shift 2
@@ -42,7 +42,7 @@ release_in_clone() {
     git clone --quiet "$source_dir" "$dir"
     git -C "$dir" checkout --quiet --detach "$commit"
     local started=$SECONDS
-    (cd "$dir" && env "$@" scripts/release --no-test) >"$log" 2>&1 ||
+    (cd "$dir" && env "$@" scripts/release --no-test "${release_args[@]}") >"$log" 2>&1 ||
         { tail -n 80 "$log" >&2; packaging_fail "scripts/release failed in $dir"; }
     echo "release in $dir ($(stat -f -c %T "$dir")): $((SECONDS - started)) s" \
         "(umask $(umask)${*:+, $*})"
@@ -89,6 +89,17 @@ if [ ! -f "$first/SHA256SUMS" ] || [ "$(recorded_commits "$first" | sort -u)" !=
     first=$work/first/dist
 fi
 check_release "$first"
+
+# The packages the first took in from other Debian releases' roots
+# (scripts/release --debs) are made there, not here: the second takes the
+# same ones.
+other_debs=$work/other-debs
+rm -rf "$other_debs"
+if [ "$(find "$first" -maxdepth 1 -name '*.deb' | wc -l)" -gt 1 ]; then
+    mkdir -p "$other_debs"
+    cp "$first"/*.deb "$other_debs/"
+    release_args=(--debs "$other_debs")
+fi
 
 # The second: another folder, on tmpfs when there is room (its folders list
 # their files in another order than ext4's, and weigh nothing), later, the
@@ -143,4 +154,4 @@ while IFS= read -r name; do
 done < <(list "$first")
 
 echo "the two releases of $commit are the same, byte for byte"
-rm -rf "$work/first" "$second_dist"
+rm -rf "$work/first" "$second_dist" "$other_debs"
