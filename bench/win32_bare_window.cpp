@@ -26,13 +26,13 @@ public:
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
     NoEvents events;
     vantrigo::win32::WindowShell shell(events);
     if (!shell.create(instance)) return -1;
-    shell.show(show);
+    shell.show();
     return vantrigo::win32::runMessageLoop(shell);
 }

@@ -29,7 +29,7 @@ VANTRIGO_TEST_PACKAGES=(
 VANTRIGO_WINDOWS_PACKAGES=(
     cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
     wine wine64 fonts-wine fonts-arphic-uming
-    xvfb openbox xdotool xclip x11-utils procps icoutils locales
+    xvfb openbox xdotool xclip x11-utils x11-xserver-utils procps icoutils locales
 )
 
 # Making the Debian package and checking it as a user meets it

@@ -1,5 +1,7 @@
 #include "qt/converter_window.h"
 
+#include <algorithm>
+
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,8 +33,14 @@ public:
         const QString shown = static_cast<const QLabel*>(widget())->text();
         if (which == QAccessible::Value) return shown;
         if (which != QAccessible::Name) return QAccessibleWidget::text(which);
-        const QString name = fromUtf8(window::kResultAccessibleName);
-        return shown.isEmpty() ? name : name + QStringLiteral("：") + shown;
+        return fromUtf8(window::accessibleName(entry(), shown.toStdString()));
+    }
+
+private:
+    static const window::ControlEntry& entry() {
+        static const window::ControlEntry& resultLine = *std::ranges::find(
+            window::kControls, window::Control::ResultLine, &window::ControlEntry::control);
+        return resultLine;
     }
 };
 
@@ -161,7 +169,7 @@ void ConverterWindow::buildControls() {
                 break;
             case Control::InputBox:
                 inputBox_ = new InputBox(this);
-                inputBox_->setAccessibleName(fromUtf8(window::kInputAccessibleName));
+                inputBox_->setAccessibleName(fromUtf8(window::accessibleName(entry)));
                 inputBox_->setCharacterFilter([this](std::int32_t code) {
                     return controller_.onCharTyped(code) == CharVerdict::Pass;
                 });

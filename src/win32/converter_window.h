@@ -39,7 +39,7 @@ public:
 
     // Builds the window hidden (WindowShell::create).
     bool create(HINSTANCE instance) { return shell_.create(instance); }
-    void show(int how) { shell_.show(how); }
+    void show() { shell_.show(); }
 
     HWND handle() const { return shell_.handle(); }
     WindowShell& shell() { return shell_; }

@@ -1,6 +1,7 @@
 // The input box: a one-line EDIT control whose typed characters go through a
-// filter before the control sees them, and whose text can be set without the
-// control's own change notification.
+// filter before the control sees them, whose text can be set without the
+// control's own change notification, and whose length limit counts the GBK
+// bytes the converter counts.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,8 @@ public:
 
     // One line, scrolled horizontally, text centred, the thin sunken edge;
     // no length limit of its own (the platform's maximum) and no IME, so that
-    // every character arrives as a character message.
+    // every character arrives as a character message. Assistive technology
+    // reads it under the description's name.
     bool create(HWND parent, int id, const LooksResources& resources) override;
 
     // Replaces the text while the box's EN_CHANGE is held back: no change
@@ -37,14 +39,29 @@ public:
     // limit keeps a typed character out.
     bool takeChange();
 
-    // EM_LIMITTEXT: typing and pasting stop at limit characters; a longer
-    // text already there stays.
+    // Typing and pasting stop where the text would take more than limit GBK
+    // bytes (as an ANSI edit control on a Chinese Windows counts, and the
+    // converter): a paste keeps what fits, never half a character; a longer
+    // text already there stays. EM_LIMITTEXT holds the same number, which a
+    // UTF-16 count never reaches first, for any edit the box does not see.
+    // 0 (or less) sets the platform's maximum.
     void setLengthLimit(int limit);
     int lengthLimit() const;
 
+    // Pastes the clipboard's text as the box's Paste does (WM_PASTE, Shift+
+    // Insert, the context menu), within the limit, around the filter.
+    void paste();
+
 private:
-    // Typed characters go through the filter before the box sees them.
+    // Typed characters go through the filter and the limit before the box
+    // sees them; the ways to paste come here.
     std::optional<LRESULT> beforeControl(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // GBK bytes left for what replaces the selection.
+    std::size_t room() const;
+    // The text's first line, cut to what fits in room(), never inside a
+    // character.
+    std::wstring fitting(std::wstring_view text) const;
 
     CharacterFilter filter_;
     bool quiet_ = false;

@@ -29,7 +29,9 @@ std::wstring describeError(DWORD error) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+// The show command the program is started with is not used: the window
+// always opens normal, centred and active (WindowShell::show).
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -50,6 +52,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
         MessageBoxW(nullptr, message.c_str(), L"Vantrigo", MB_OK | MB_ICONERROR);
         return -1;
     }
-    window.show(show);
+    window.show();
     return vantrigo::win32::runMessageLoop(window.shell());
 }

@@ -21,21 +21,36 @@ std::wstring toWide(unsigned codePage, std::string_view text) {
     return wide;
 }
 
+// UTF-8 takes no default character: it has one for every character.
+const char* defaultCharacter(unsigned codePage) { return codePage == CP_UTF8 ? nullptr : "?"; }
+
+// The bytes the text takes in the code page, written into bytes when given.
+int toBytes(unsigned codePage, std::wstring_view text, char* bytes, int size) {
+    if (text.empty()) return 0;
+    const int needed = WideCharToMultiByte(codePage, 0, text.data(), lengthOf(text.size()), bytes,
+                                           size, defaultCharacter(codePage), nullptr);
+    return needed > 0 ? needed : 0;
+}
+
+std::string toMultiByte(unsigned codePage, std::wstring_view text) {
+    const int needed = toBytes(codePage, text, nullptr, 0);
+    std::string bytes(static_cast<std::size_t>(needed), '\0');
+    if (needed > 0) toBytes(codePage, text, bytes.data(), needed);
+    return bytes;
+}
+
 }  // namespace
 
 std::wstring fromUtf8(std::string_view text) { return toWide(CP_UTF8, text); }
 
 std::wstring fromGbk(std::string_view bytes) { return toWide(kGbkCodePage, bytes); }
 
-std::string toGbk(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int length = lengthOf(text.size());
-    const int needed =
-        WideCharToMultiByte(kGbkCodePage, 0, text.data(), length, nullptr, 0, "?", nullptr);
-    if (needed <= 0) return {};
-    std::string bytes(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(kGbkCodePage, 0, text.data(), length, bytes.data(), needed, "?", nullptr);
-    return bytes;
+std::string toGbk(std::wstring_view text) { return toMultiByte(kGbkCodePage, text); }
+
+std::size_t gbkLength(std::wstring_view text) {
+    return static_cast<std::size_t>(toBytes(kGbkCodePage, text, nullptr, 0));
 }
+
+std::string toUtf8(std::wstring_view text) { return toMultiByte(CP_UTF8, text); }
 
 }  // namespace vantrigo::win32

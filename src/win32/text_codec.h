@@ -22,4 +22,10 @@ std::wstring fromGbk(std::string_view bytes);
 // GBK cannot hold becomes '?'.
 std::string toGbk(std::wstring_view text);
 
+// toGbk(text).size(), without making the text: how the converter counts it.
+std::size_t gbkLength(std::wstring_view text);
+
+// A text for the window description's rules, which read UTF-8.
+std::string toUtf8(std::wstring_view text);
+
 }  // namespace vantrigo::win32

@@ -2,6 +2,7 @@
 
 #include <uxtheme.h>
 
+#include "win32/accessibility.h"
 #include "win32/text_codec.h"
 
 namespace vantrigo::win32 {
@@ -47,6 +48,11 @@ void TextLabel::applyLooks(const LooksResources& resources) {
     ChildControl::applyLooks(resources);
 }
 
+std::optional<LRESULT> TextLabel::beforeControl(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_GETOBJECT) return std::nullopt;
+    return answerGetObject(handle(), entry(), wParam, lParam);
+}
+
 void TextLabel::paint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(handle(), &paint);
@@ -79,6 +85,9 @@ LRESULT CALLBACK TextLabel::labelProc(HWND window, UINT message, WPARAM wParam, 
     }
     auto* label = reinterpret_cast<TextLabel*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (label == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (label->handle() == window) {
+        if (const auto answer = label->beforeControl(message, wParam, lParam)) return *answer;
+    }
 
     switch (message) {
         case WM_NCHITTEST:

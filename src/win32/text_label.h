@@ -2,7 +2,8 @@
 // the window's background) and, as ResultLine, the result line (filled, with
 // the thin sunken edge). Never takes the focus. A left press on it does what
 // window_rules.h says for its kind: it moves the window, or passes through to
-// the window beneath.
+// the window beneath. Assistive technology reads it under the description's
+// name and role (accessibility.h).
 #pragma once
 
 #include "win32/child_control.h"
@@ -16,6 +17,10 @@ public:
 
     bool create(HWND parent, int id, const LooksResources& resources) override;
     void applyLooks(const LooksResources& resources) override;
+
+protected:
+    // The label's messages go here before its own handling (WM_GETOBJECT).
+    std::optional<LRESULT> beforeControl(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     static LRESULT CALLBACK labelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

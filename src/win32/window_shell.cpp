@@ -22,6 +22,10 @@ constexpr int kFirstId = 100;
 
 int idOf(std::size_t index) { return kFirstId + static_cast<int>(index); }
 
+// Posted when the window is restored from minimised: the focus goes back once
+// the restore is done, since the system focuses the window itself at its end.
+constexpr UINT kGiveFocusBackMessage = WM_USER + 1;
+
 // The one shell whose keyboard rules a modal loop of this thread applies.
 thread_local WindowShell* modalLoopShell = nullptr;
 
@@ -155,9 +159,34 @@ void WindowShell::setIcons() {
     smallIcon_ = small;
 }
 
-void WindowShell::show(int how) {
-    ShowWindow(window_, how);
+void WindowShell::show() {
+    // The system applies the show command the program was started with
+    // (STARTUPINFO) to the first ShowWindow, whatever it asks; the second
+    // one undoes a start minimised, maximised or hidden.
+    ShowWindow(window_, SW_SHOWNORMAL);
+    if (IsIconic(window_) || IsZoomed(window_) || !IsWindowVisible(window_)) {
+        ShowWindow(window_, SW_RESTORE);
+    }
+    placeWindow();
+    SetForegroundWindow(window_);
     UpdateWindow(window_);
+}
+
+void WindowShell::rememberFocus() {
+    HWND focus = GetFocus();
+    if (focus == window_) {
+        focusWhenInactive_ = nullptr;
+    } else if (focus != nullptr && IsChild(window_, focus)) {
+        focusWhenInactive_ = focus;
+    }
+    // No focus at all: the system took it as it minimised the window; what
+    // had it before stays remembered.
+}
+
+void WindowShell::giveFocusBack() {
+    const bool restore = focusWhenInactive_ != nullptr && IsWindow(focusWhenInactive_) &&
+                         IsChild(window_, focusWhenInactive_);
+    SetFocus(restore ? focusWhenInactive_ : window_);
 }
 
 void WindowShell::changeDpi(unsigned dpi, const RECT& suggested) {
@@ -277,14 +306,67 @@ LRESULT WindowShell::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATE:
             // A plain window would give the focus to itself; a dialog would
             // look for a control to focus. Neither is wanted.
+            // Activated while minimised, as Windows does before it restores
+            // a window from the taskbar, the focus goes back once it is
+            // restored (WM_SIZE).
             if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                focusWhenInactive_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
-            } else if (HIWORD(wParam) == 0) {
-                const bool restore = focusWhenInactive_ != nullptr && IsWindow(focusWhenInactive_);
-                SetFocus(restore ? focusWhenInactive_ : window_);
+                rememberFocus();
+            } else if (HIWORD(wParam) == 0 && !minimised_) {
+                giveFocusBack();
             }
             return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) {
+                // Wine leaves the only window active as it minimises it.
+                rememberFocus();
+                minimised_ = true;
+            } else if (wParam == SIZE_RESTORED && minimised_) {
+                minimised_ = false;
+                PostMessageW(window_, kGiveFocusBackMessage, 0, 0);
+            } else if (wParam == SIZE_MAXIMIZED) {
+                // Asked by another program or the window manager: the frame
+                // stays as it is.
+                PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
+            break;
+        case kGiveFocusBackMessage: {
+            // Unless the focus went to a control since the restore.
+            HWND focus = GetFocus();
+            if (GetActiveWindow() == window_ && !IsIconic(window_) &&
+                (focus == nullptr || focus == window_)) {
+                giveFocusBack();
+            }
+            return 0;
+        }
+        case WM_KILLFOCUS:
+            // The window itself had the focus and it goes elsewhere (or, as
+            // the window is minimised, nowhere): no control had it.
+            if (reinterpret_cast<HWND>(wParam) == nullptr ||
+                !IsChild(window_, reinterpret_cast<HWND>(wParam))) {
+                focusWhenInactive_ = nullptr;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_MAXIMIZE:
+                    return 0;
+                case SC_MINIMIZE:
+                    rememberFocus();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case WM_GETMINMAXINFO: {
+            // Were it maximised all the same, it would keep its size and place.
+            auto* sizes = reinterpret_cast<MINMAXINFO*>(lParam);
+            RECT place{};
+            if (GetWindowRect(window_, &place) && !IsIconic(window_) && !IsZoomed(window_)) {
+                sizes->ptMaxSize = {place.right - place.left, place.bottom - place.top};
+                sizes->ptMaxPosition = {place.left, place.top};
+            }
+            return 0;
+        }
         case WM_DPICHANGED:
             changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;

@@ -6,7 +6,9 @@
 // converter:
 //   - no focus stops (no dialog navigation: Tab and the arrows move nothing);
 //     when the window is active again, the control that had the focus gets
-//     it back, or none if none had it;
+//     it back, or none if none had it, also after it was minimised;
+//   - it is shown normal, centred and active however the program was started,
+//     and never maximised;
 //   - an Enter key raises the click of the push button that window_rules.h
 //     names, also while a notice's own loop runs;
 //   - a left press on the background moves the window as the title bar
@@ -66,8 +68,10 @@ public:
     // with GetLastError telling why, when any of it cannot be made.
     bool create(HINSTANCE instance);
 
-    // Shows the window centred and activates it, with no control focused.
-    void show(int how);
+    // Shows the window centred and activates it, with no control focused:
+    // normal, whatever show command the program was started with (a
+    // shortcut's "Run: Maximized", `start /min`).
+    void show();
 
     HWND handle() const { return window_; }
     unsigned dpi() const { return looks_ ? looks_->dpi() : 0; }
@@ -94,6 +98,10 @@ private:
     void placeWindow();
     void setIcons();
     void changeDpi(unsigned dpi, const RECT& suggested);
+    // The focus rules: what had the focus as the window goes inactive or is
+    // minimised, and giving it back.
+    void rememberFocus();
+    void giveFocusBack();
     const window::ControlEntry* entryOfId(WPARAM id) const;
     ChildControl* controlOf(HWND control) const;
     PushButton* pushButtonOf(const window::ControlEntry& entry) const;
@@ -104,6 +112,7 @@ private:
     HHOOK modalLoopHook_ = nullptr;
     bool built_ = false;
     HWND focusWhenInactive_ = nullptr;
+    bool minimised_ = false;
     std::unique_ptr<LooksResources> looks_;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

@@ -194,5 +194,7 @@ inline constexpr ConversionMode kInitialMode = ConversionMode::HexToDec;
 // What assistive technology calls the two controls that show no caption.
 inline constexpr std::string_view kInputAccessibleName = "待转换的数";
 inline constexpr std::string_view kResultAccessibleName = "转换结果";
+// Between the result line's name and the result it shows, in its full name.
+inline constexpr std::string_view kResultNameSeparator = "：";
 
 }  // namespace vantrigo::window

@@ -25,4 +25,18 @@ const ControlEntry* buttonForEnter(HeldModifiers held, const ControlEntry* focus
     return nullptr;
 }
 
+std::string accessibleName(const ControlEntry& entry, std::string_view shown) {
+    switch (entry.control) {
+        case Control::InputBox:
+            return std::string(kInputAccessibleName);
+        case Control::ResultLine: {
+            std::string name(kResultAccessibleName);
+            if (!shown.empty()) name.append(kResultNameSeparator).append(shown);
+            return name;
+        }
+        default:
+            return std::string(entry.caption());
+    }
+}
+
 }  // namespace vantrigo::window

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "window/window_description.h"
 
@@ -53,5 +55,11 @@ constexpr LeftPress leftPressOn(Control control) {
     if (looks.transparent) return LeftPress::PassesThrough;
     return looks.pressMovesWindow ? LeftPress::MovesWindow : LeftPress::Control;
 }
+
+// The name assistive technology gives a shown control: its caption; the
+// input box's and the result line's own names; the result line's carries
+// the result it shows after the separator ("转换结果：255"), the name alone
+// while it shows nothing. UTF-8.
+std::string accessibleName(const ControlEntry& entry, std::string_view shown = {});
 
 }  // namespace vantrigo::window

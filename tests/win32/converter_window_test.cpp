@@ -6,129 +6,19 @@
 
 #include <windows.h>
 
-#include <array>
-#include <chrono>
-#include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "radix/radix.h"
-#include "win32/converter_window.h"
 #include "win32/dpi.h"
 #include "win32/text_codec.h"
 #include "win32/window_looks.h"
-#include "window/window_description.h"
+#include "window_fixture.h"
 
 namespace vantrigo::win32 {
 namespace {
 
 using window::Control;
-using namespace std::chrono_literals;
-
-struct Recorded {
-    int clicks = 0;
-    int about = 0;
-    int instructions = 0;
-    std::vector<std::pair<bool, std::wstring>> copyTicks;
-};
-
-// Runs the thread's messages for a while as the program's loop does.
-void runMessages(std::chrono::milliseconds duration, WindowShell& shell) {
-    const auto until = std::chrono::steady_clock::now() + duration;
-    do {
-        MSG message{};
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT || shell.preTranslate(message)) continue;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        Sleep(5);
-    } while (std::chrono::steady_clock::now() < until);
-}
-
-std::wstring textOf(HWND window) {
-    wchar_t buffer[256] = {};
-    GetWindowTextW(window, buffer, 256);
-    return buffer;
-}
-
-using Corners = std::array<LONG, 4>;
-
-Corners cornersOf(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
-Corners placeInParent(HWND control) {
-    RECT place{};
-    GetWindowRect(control, &place);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
-    return cornersOf(place);
-}
-
-// The window's controls in their z-order, which is the order they were made
-// in, beside the entries of the description they were made from.
-std::vector<std::pair<const window::ControlEntry*, HWND>> shownControls(HWND window) {
-    std::vector<std::pair<const window::ControlEntry*, HWND>> controls;
-    HWND child = GetWindow(window, GW_CHILD);
-    for (const window::ControlEntry& entry : window::kControls) {
-        if (!window::isShown(entry.control)) continue;
-        controls.emplace_back(&entry, child);
-        child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
-    }
-    return controls;
-}
-
-LOGFONTW fontOf(HWND control) {
-    LOGFONTW font{};
-    auto* handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    GetObjectW(handle != nullptr ? handle : GetStockObject(SYSTEM_FONT), sizeof font, &font);
-    return font;
-}
-
-class ConverterWindowTest : public testing::Test {
-protected:
-    void SetUp() override {
-        // No message runs here: the timers' first ticks wait for the test.
-        ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
-        window.show(SW_SHOWNORMAL);
-    }
-
-    void run(std::chrono::milliseconds duration) { runMessages(duration, window.shell()); }
-
-    WindowShell& shell() { return window.shell(); }
-    HWND input() { return shell().inputBox().handle(); }
-    std::wstring result() { return shell().resultLine().text(); }
-
-    void type(std::wstring_view characters) {
-        for (wchar_t character : characters) SendMessageW(input(), WM_CHAR, character, 1);
-    }
-
-    void clickMode(ConversionMode mode) {
-        SendMessageW(shell().modeButton(mode).handle(), BM_CLICK, 0, 0);
-    }
-
-    // The Enter key as the message loop gets it, for the window or a control.
-    bool pressEnter(HWND target, UINT message = WM_KEYDOWN) {
-        const MSG enter{target, message, VK_RETURN, 0x001C0001, 0, {}};
-        return shell().preTranslate(enter);
-    }
-
-    // The guard's next tick has set the limit of the mode's source base.
-    void awaitLimit(int limit) {
-        for (int i = 0; i < 100 && shell().inputBox().lengthLimit() != limit; ++i) run(20ms);
-        ASSERT_EQ(shell().inputBox().lengthLimit(), limit);
-    }
-
-    Recorded recorded;
-    ConverterWindow window{WindowServices{
-        .playClick = [this] { ++recorded.clicks; },
-        .copyTick =
-            [this](HWND, bool on, std::wstring_view text) {
-                recorded.copyTicks.emplace_back(on, std::wstring(text));
-            },
-        .showInstructions = [this] { ++recorded.instructions; },
-        .showAbout = [this] { ++recorded.about; },
-    }};
-};
+using namespace testing_window;
 
 TEST_F(ConverterWindowTest, BuildsTheDescriptionsControlsInItsOrderAndPlaces) {
     const unsigned dpi = shell().dpi();
@@ -185,18 +75,27 @@ TEST_F(ConverterWindowTest, ControlsHaveTheirKindsLooks) {
         const LONG exStyle = GetWindowLongW(control, GWL_EXSTYLE);
         EXPECT_EQ((exStyle & WS_EX_STATICEDGE) != 0, looks->staticEdge) << entry.controlName();
 
+        // Every font draws every text of the window, at the height the looks
+        // give it: the default GUI font's, or the description's.
         const LOGFONTW font = fontOf(control);
+        EXPECT_TRUE(hasGlyphs(fontHandleOf(control), windowTexts()))
+            << entry.controlName() << " in " << toUtf8(faceOf(fontHandleOf(control)));
         if (looks->font.isDefaultGui()) {
             LOGFONTW gui{};
             GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui);
-            EXPECT_STREQ(font.lfFaceName, gui.lfFaceName) << entry.controlName();
             EXPECT_EQ(font.lfHeight, gui.lfHeight) << entry.controlName();
         } else {
-            EXPECT_EQ(std::wstring(font.lfFaceName), fromUtf8(looks->font.face));
+            // Asked for as SimSun, the name every Windows knows, where what the
+            // font mapper gives for it has the glyphs; another face where not.
+            HFONT simSun = CreateFontW(font.lfHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                       GB2312_CHARSET, 0, 0, PROOF_QUALITY, 0, L"SimSun");
+            EXPECT_EQ(std::wstring(font.lfFaceName) == L"SimSun", hasGlyphs(simSun, windowTexts()))
+                << entry.controlName();
+            DeleteObject(simSun);
             EXPECT_EQ(font.lfHeight, -scaled(looks->font.pixels, shell().dpi()));
             EXPECT_EQ(font.lfWeight, FW_NORMAL);
             EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
-            EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+            EXPECT_EQ(font.lfCharSet, GB2312_CHARSET);
             EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
         }
 
@@ -357,15 +256,7 @@ TEST_F(ConverterWindowTest, TheLimitStopsTypingWithoutAChange) {
 
 TEST_F(ConverterWindowTest, PasteGoesAroundTheFilterButNotTheLimit) {
     awaitLimit(8);
-    ASSERT_TRUE(OpenClipboard(window.handle()));
-    EmptyClipboard();
-    const wchar_t pasted[] = L"xyz123456789";
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
-    std::memcpy(GlobalLock(block), pasted, sizeof pasted);
-    GlobalUnlock(block);
-    SetClipboardData(CF_UNICODETEXT, block);
-    CloseClipboard();
-
+    ASSERT_TRUE(putOnClipboard(window.handle(), L"xyz123456789"));
     const int clicksBefore = recorded.clicks;
     SendMessageW(input(), WM_PASTE, 0, 0);
     EXPECT_EQ(window.inputText(), "xyz12345");
@@ -456,7 +347,7 @@ TEST_F(ConverterWindowTest, EnterHoldsWhileANoticeIsOpen) {
     DestroyWindow(window.handle());
     run(20ms);
     ASSERT_TRUE(owned.create(GetModuleHandleW(nullptr)));
-    owned.show(SW_SHOWNORMAL);
+    owned.show();
     HWND box = owned.shell().inputBox().handle();
     SetFocus(box);
     PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0x001C0001);
@@ -484,19 +375,25 @@ TEST_F(ConverterWindowTest, CopyTicksCarryTheBoxAndTheResult) {
 TEST_F(ConverterWindowTest, FocusComesBackToTheControlThatHadIt) {
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Each activation goes through the window manager, which takes its time
+    // and tells Wine of it late: each is let settle.
+    const auto activate = [&](HWND target) {
+        SetActiveWindow(target);
+        const bool active = runUntil([&] { return GetActiveWindow() == target; });
+        run(300ms);
+        return active && GetActiveWindow() == target;
+    };
     SetFocus(input());
-    SetActiveWindow(other);
-    run(50ms);
+    ASSERT_TRUE(activate(other));
     EXPECT_NE(GetFocus(), input());
-    SetActiveWindow(window.handle());
-    run(50ms);
-    EXPECT_EQ(GetFocus(), input());
+    ASSERT_TRUE(activate(window.handle()));
+    EXPECT_TRUE(runUntil([&] { return GetFocus() == input(); }));
 
     // When no control had it, none gets it.
     SetFocus(window.handle());
-    SetActiveWindow(other);
-    run(50ms);
-    SetActiveWindow(window.handle());
+    ASSERT_EQ(GetFocus(), window.handle());
+    ASSERT_TRUE(activate(other));
+    ASSERT_TRUE(activate(window.handle()));
     run(50ms);
     EXPECT_EQ(GetFocus(), window.handle());
     DestroyWindow(other);

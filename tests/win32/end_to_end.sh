@@ -7,7 +7,8 @@
 #   end_to_end.sh GROUP     runs one group of cases against a fresh program
 #
 # The environment names the program (VANTRIGO_PROGRAM) and its version
-# (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the script that runs both
+# (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the screen reader's view of
+# it (VANTRIGO_ACCESSIBILITY_CLIENT), the script that runs them
 # under Wine (VANTRIGO_WINE_RUN), the Wine fixture's scripts
 # (VANTRIGO_WINE_SCRIPTS), the shell tests' cases (VANTRIGO_CHECKS) and a
 # folder of this run's own (VANTRIGO_END_TO_END_STATE). Prints one line
@@ -15,6 +16,7 @@
 set -uo pipefail
 group=${1:?usage: end_to_end.sh GROUP}
 : "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE_RUN:?}" "${VANTRIGO_VERSION:?}"
+: "${VANTRIGO_ACCESSIBILITY_CLIENT:?}"
 state=${VANTRIGO_END_TO_END_STATE:?}
 rm -rf "$state"
 mkdir -p "$state/sound"
@@ -77,11 +79,23 @@ control_text() {
     probe && grep "^control [0-9]* $1 " "$state/probe.txt" | head -1 | cut -d' ' -f11-
 }
 input_text() { control_text Edit; }
+result_text() { control_text VantrigoTextLabel; }
+id_of_class() { probe && grep "^control [0-9]* $1 " "$state/probe.txt" | head -1 | field 2; }
 checked_of() { control_line "$1" | field 8; }
 focus() { probe && grep '^focus' "$state/probe.txt" | cut -d' ' -f2-; }
 id_of() { control_line "$1" | field 2; }
+style_of() { probe && awk '$1 == "style" { print $2 }' "$state/probe.txt"; }
+# Whether the window is minimised, maximised, or neither, by its style.
+window_state() {
+    local style
+    style=$((16#$(style_of)))
+    if ((style & 0x20000000)); then echo minimised; elif ((style & 0x01000000)); then echo maximised; else echo normal; fi
+}
+is_active() { probe && awk '$1 == "active" { print $2 }' "$state/probe.txt"; }
+# Another program sets the input box's text.
+set_input_from_outside() { "$VANTRIGO_WINE_RUN" "$VANTRIGO_PROBE" settext "$1" >/dev/null 2>&1; }
 # The open notices as "TITLE | TEXT", and how many of them have that title.
-notices() { probe && grep '^notice' "$state/probe.txt" | cut -d' ' -f4-; }
+notices() { probe && grep '^notice ' "$state/probe.txt" | cut -d' ' -f4-; }
 notice_count() { notices | grep -c -F "$1 |"; }
 
 # ---- the mouse and the keys -----------------------------------------------
@@ -368,6 +382,17 @@ group_paste() {
     keys shift+Insert
     expect "pasting stops at the length limit" "$(input_text)" 12345678
 
+    # Full-width digits take two of the ten bytes each, as the converter
+    # counts them: five fit.
+    choose_mode 十转十六
+    copy_elsewhere １２３４５６７８９０
+    click_class Edit
+    keys shift+Insert
+    expect "a full-width paste keeps what fits in the converter's bytes" "$(input_text)" １２３４５
+    click "$auto_copy"
+    expect "and is converted" "$(await 3039 clipboard)" 3039
+    click "$auto_copy"
+
     choose_mode 十转十六
     copy_elsewhere 4095
     click_class Edit 3
@@ -404,6 +429,15 @@ group_notices() {
     activate
     expect "the focus is back on the instructions button" "$(await "control $(id_of 说明)" focus)" \
         "control $(id_of 说明)"
+    keys space
+    expect "Space on the focused push button opens its notice" \
+        "$(await 1 notice_count "$instructions_title")" 1
+    expect "a notice has the information icon and one OK button" \
+        "$(probe && grep '^noticelooks' "$state/probe.txt" | cut -d' ' -f3-)" \
+        "| icon information | buttons 1 | OK"
+    close_notices
+    expect "OK closes it" "$(await "" notices)" ""
+    activate
     keys Return
     expect "Enter then opens the instructions notice" "$(await 1 notice_count "$instructions_title")" 1
     expect "and no about notice" "$(notice_count "$about_title")" 0
@@ -454,7 +488,165 @@ group_sound() {
     expect "every click played whole" "$(await 17 whole_sounds)" 17
     sleep 1
     expect "and nothing more" "$(sounds_played)" 17
+    local x y w h
+    read -r x y w h <<<"$(control_line 八转二 | awk '{ print $4, $5, $6, $7 }')"
+    activate
+    xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
+    expect "a double click on an option button is two clicks" "$(await 19 sounds_played)" 19
 }
+
+group_held() {
+    # A key held down repeats faster than a click plays out: at most eight
+    # play at once, the rest are dropped, none is cut. The X server repeats
+    # a held key every 10 ms here, as a fast keyboard setting does; its own
+    # setting comes back at the end.
+    start_program
+    choose_mode 二转十
+    click_class Edit
+    trap 'xdotool keyup 1; xset r rate' EXIT
+    xset r rate 150 100
+    xdotool keydown 1
+    local typed=0
+    for _ in $(seq 100); do
+        typed=$(input_text | tr -d '\n' | wc -c)
+        [ "$typed" -ge 31 ] && break
+        sleep 0.1
+    done
+    xdotool keyup 1
+    xset r rate
+    trap - EXIT
+    expect "the held key typed up to the limit" "$typed" 31
+    # One change each, and the mode's click.
+    local changes=$((typed + 1)) played
+    # Wine's audio thread may open a device late: a pause before counting.
+    sleep 1
+    played=$(sounds_played)
+    echo "     $changes changes, $played sounds played"
+    [ "$played" -ge 8 ] && [ "$played" -lt "$changes" ] &&
+        pass "the held key played as many clicks as could play at once, not one per change" ||
+        fail "the held key played $played clicks for $changes changes"
+    expect "each played whole" "$(await "$played" whole_sounds)" "$played"
+}
+
+# ---- assistive technology -------------------------------------------------
+
+accessibility_client() { "$VANTRIGO_WINE_RUN" "$VANTRIGO_ACCESSIBILITY_CLIENT" "$@" 2>&1 | tr -d '\r'; }
+heard() { tr -d '\r' <"$state/listener/heard.txt" 2>/dev/null; }
+# The last event heard about that name.
+heard_about() { heard | grep -F "| $1 |" | tail -1; }
+heard_count() { heard | grep -c -F "$1"; }
+
+group_accessibility() {
+    start_program
+    local tree
+    tree=$(accessibility_client tree)
+    echo "$tree" | sed 's/^/     /'
+    expect "the window is named by its title" "$(echo "$tree" | grep '^window')" \
+        "window client | Vantrigo－BY：Tolvasen"
+    # Wine's oleacc knows no buttons: it calls them clients, where Windows'
+    # own objects give them their roles. Their names are their captions.
+    expect "every control by its name, in the window's order" \
+        "$(echo "$tree" | grep '^child' | cut -d'|' -f2 | sed 's/^ //; s/ $//' | tr '\n' ',')" \
+        "$auto_copy,二转十六,二转十,二转八,八转十六,八转十,八转二,十转十六,十转八,十转二,十六转二,十六转八,十六转十,关于,说明,转换结果,转,待转换的数,"
+    expect "the input box is editable text named 待转换的数" \
+        "$(echo "$tree" | grep -F '| 待转换的数 |')" "child text | 待转换的数 | "
+    expect "the result line is a status bar named 转换结果" \
+        "$(echo "$tree" | grep -F '| 转换结果')" "child statusbar | 转换结果 | "
+    expect "the arrow label is static text" "$(echo "$tree" | grep -F '| 转 |')" "child statictext | 转 | "
+    # UI Automation reads the result line from its own provider: a status bar
+    # (50017), a polite live region (1), known by its name in the description.
+    # Wine's UI Automation has no element for the controls without one.
+    expect "UI Automation reads the result line as a polite status bar" \
+        "$(accessibility_client uia | grep -F '| 转换结果')" "uia VantrigoTextLabel | 转换结果 | 50017 | 1 | 标签1"
+
+    mkdir -p "$state/listener"
+    "$VANTRIGO_WINE_RUN" "$VANTRIGO_ACCESSIBILITY_CLIENT" listen "$(winepath_of "$state/listener")" \
+        >"$state/listener.log" 2>&1 &
+    local listener=$!
+    for _ in $(seq 300); do [ -e "$state/listener/ready" ] && break; sleep 0.1; done
+    [ -e "$state/listener/ready" ] || give_up "the screen reader's hook is not listening"
+
+    click_class Edit
+    type_text ff 150
+    expect "each new result is announced: 15, then 255" "$(await 2 heard_count "event liveregion")" 2
+    # The reader reads the line when it gets to the event, which may be
+    # after the next change.
+    heard | grep -q -x -F "event liveregion statusbar | 转换结果：255 | 255" &&
+        pass "an announcement reads the result line's name and value" ||
+        fail "no announcement reads the result line's name and value: $(heard | grep liveregion)"
+    expect "the focus stays in the input box" "$(focus)" "control $(id_of_class Edit)"
+    expect "UI Automation reads the result in the line's name" \
+        "$(accessibility_client uia | grep -F '| 转换结果' | cut -d'|' -f2)" " 转换结果：255 "
+    keys Home
+    type_text 0
+    expect "the input is 0ff" "$(input_text)" 0ff
+    sleep 1
+    expect "an unchanged result is not announced" "$(heard_count "event liveregion")" 2
+
+    # Another window is active; another program changes the input.
+    xmessage -title 'another window' 'another window' &
+    local other_program=$! other
+    for _ in $(seq 100); do
+        other=$(xdotool search --onlyvisible --name '^another window$' 2>/dev/null | head -1)
+        [ -n "$other" ] && break
+        sleep 0.1
+    done
+    activate "$other"
+    expect "the window is in the background" "$(await no is_active)" no
+    set_input_from_outside 1
+    expect "its result changes, and the line's name with it" \
+        "$(await "event namechange statusbar | 转换结果：1 | 1" heard_about 转换结果：1)" \
+        "event namechange statusbar | 转换结果：1 | 1"
+    sleep 1
+    expect "a result in a window in the background is not announced" "$(heard_count "event liveregion")" 2
+    kill "$other_program" 2>/dev/null
+    touch "$state/listener/stop"
+    wait "$listener"
+}
+
+# ---- the show command and the focus ----------------------------------------
+
+# start_shown HOW: the program started by `start`, minimised or maximised as
+# a shortcut's "Run:" setting does (STARTUPINFO's show command).
+start_shown() {
+    release_keys
+    "$VANTRIGO_WINE_RUN" start /wait "/$1" "$(winepath_of "$VANTRIGO_PROGRAM" | tr / '\\')" \
+        >"$state/program.log" 2>&1 &
+    program=$!
+    window=$(await_window) || give_up "start /$1: no window"
+}
+
+group_show() {
+    local how
+    for how in max min; do
+        start_shown "$how"
+        expect "start /$how: the window is normal" "$(await normal window_state)" normal
+        expect "start /$how: it is active" "$(await yes is_active)" yes
+        probe
+        local sw sh left top width height
+        read -r sw sh <<<"$(grep '^screen' "$state/probe.txt" | cut -d' ' -f2-)"
+        read -r left top width height <<<"$(grep '^window' "$state/probe.txt" | cut -d' ' -f2-)"
+        expect "start /$how: its size and place" "$left $top $width $height" \
+            "$(((sw - 349) / 2)) $(((sh - 398) / 2)) 349 398"
+        expect "start /$how: the window manager has it neither maximised nor hidden" \
+            "$(xprop -id "$window" _NET_WM_STATE | grep -o -e MAXIMIZED -e HIDDEN | sort -u | tr '\n' ' ')" ""
+        close_program
+        expect "start /$how: Alt+F4 ends it with status 0" "$exit_status" 0
+    done
+
+    start_program
+    click_class Edit
+    type_text 1
+    xdotool windowminimize --sync "$window"
+    expect "minimised" "$(await minimised window_state)" minimised
+    activate
+    expect "restored by its activation" "$(await normal window_state)" normal
+    expect "the input box has the focus again" "$(await "control $(id_of_class Edit)" focus)" \
+        "control $(id_of_class Edit)"
+    type_text 2
+    expect "and takes the keys" "$(input_text)" 12
+}
+
 
 group_silent() {
     # The device cannot be opened: its file has no folder.
@@ -476,6 +668,10 @@ group_keys() {
     keys Down Right Tab Up Left
     expect "arrows and Tab move no focus" "$(focus)" "$button"
     expect "nor the check" "$(checked_of 十转十六)" 1
+    set_input_from_outside 255
+    expect "the option button keeps the focus while the text changes" "$(await FF result_text)" FF
+    keys space
+    expect "Space on the focused option button clicks it: the input empties" "$(await "" input_text)" ""
     keys Escape F1
     expect "Escape and F1 do nothing" "$(notices)" ""
     click_class Edit
@@ -486,6 +682,8 @@ group_keys() {
     keys shift+Return ctrl+Return alt+Return
     expect "a modified Enter does nothing" "$(notices)" ""
     expect "nor reaches the box" "$(input_text)" 312
+    keys ctrl+BackSpace
+    expect "Ctrl+Backspace types DEL (127), which the filter refuses" "$(input_text)" 312
 }
 
 group_moving() {
@@ -530,7 +728,8 @@ group_close() {
 }
 
 case $group in
-    start | typing | guard | paste | notices | copy | sound | silent | keys | moving | close)
+    start | typing | guard | paste | notices | copy | sound | silent | keys | moving | close | \
+        held | accessibility | show)
         "group_$group"
         end_group
         ;;

@@ -116,6 +116,32 @@ TEST(WindowRulesTest, OnlyTheInitialModesButtonStartsChecked) {
     EXPECT_EQ(checked, 1);
 }
 
+TEST(WindowRulesTest, AccessibleNamesAreCaptionsOrTheControlsOwn) {
+    struct NameCase {
+        Control control;
+        std::string shown;
+        std::string name;
+    };
+    const NameCase rows[] = {
+        {Control::AboutButton, "", "关于"},
+        {Control::InstructionsButton, "", "说明"},
+        {Control::AutoCopyBox, "", "自动复制转换结果到剪辑版"},
+        {Control::ArrowLabel, "", "转"},
+        {Control::InputBox, "ff", "待转换的数"},
+        {Control::ResultLine, "", "转换结果"},
+        {Control::ResultLine, "255", "转换结果：255"},
+    };
+    for (const NameCase& row : rows) {
+        EXPECT_EQ(accessibleName(*entryOf(row.control), row.shown), row.name)
+            << nameOf(entryOf(row.control));
+    }
+    for (const ControlEntry& entry : kControls) {
+        if (entry.control == Control::ModeButton) {
+            EXPECT_EQ(accessibleName(entry), modeInfo(entry.mode).caption);
+        }
+    }
+}
+
 TEST(WindowRulesTest, IndexOfIsTheDescriptionsOrder) {
     for (std::size_t index = 0; index < kControls.size(); ++index) {
         EXPECT_EQ(indexOf(kControls[index]), index);

@@ -2,7 +2,9 @@
 # The Wine side of the tests, for one build tree:
 #   wine_prefix.sh ensure STATE_DIR   makes the private prefix once: a new
 #       prefix with the settings of prefix.reg and a HOME with asoundrc.in; made
-#       again only when those files or Wine change (the stamp records them)
+#       again only when those files or Wine change (the stamp records them).
+#       With VANTRIGO_WINE_PLAIN=1, the prefix is left as Wine makes it, as a
+#       user's is: no font mapping, no audio driver chosen.
 #   wine_prefix.sh start STATE_DIR [DISPLAY]   ensure, then a wineserver that
 #       stays up, and Wine's services started with it
 #   wine_prefix.sh stop STATE_DIR      ends that wineserver and every Wine
@@ -19,9 +21,11 @@ mkdir -p "$state"
 state=$(cd "$state" && pwd)
 source "$here/wine_env.sh" "$state"
 
+plain=${VANTRIGO_WINE_PLAIN:-0}
+
 stamp_of_inputs() {
     "$VANTRIGO_WINE" --version
-    sha256sum <"$here/prefix.reg"
+    if [ "$plain" = 1 ]; then echo "as Wine makes it"; else sha256sum <"$here/prefix.reg"; fi
     sha256sum <"$here/asoundrc.in"
 }
 
@@ -36,12 +40,14 @@ make_prefix() {
     wineboot --init </dev/null >"$state/prefix.log" 2>&1
     # wineboot returns before the prefix is written out.
     wineserver -w
-    # regedit reads a file without a byte order mark in the ANSI code page,
-    # which would garble "宋体": give it UTF-16 with one.
-    local reg=$state/prefix.reg
-    { printf '\xff\xfe'; sed 's/$/\r/' "$here/prefix.reg" | iconv -f UTF-8 -t UTF-16LE; } >"$reg"
-    "$VANTRIGO_WINE" regedit /S "$(winepath -w "$reg")" </dev/null >>"$state/prefix.log" 2>&1
-    wineserver -w
+    if [ "$plain" != 1 ]; then
+        # regedit reads a file without a byte order mark in the ANSI code page,
+        # which would garble "宋体": give it UTF-16 with one.
+        local reg=$state/prefix.reg
+        { printf '\xff\xfe'; sed 's/$/\r/' "$here/prefix.reg" | iconv -f UTF-8 -t UTF-16LE; } >"$reg"
+        "$VANTRIGO_WINE" regedit /S "$(winepath -w "$reg")" </dev/null >>"$state/prefix.log" 2>&1
+        wineserver -w
+    fi
     ended=$(date +%s%N)
     # On stderr: GoogleTest's discovery, which may be what made it, reads stdout.
     echo "Wine prefix made in $(((ended - started) / 1000000)) ms: $WINEPREFIX" |

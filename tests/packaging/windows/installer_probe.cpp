@@ -20,24 +20,15 @@
 // Exits 1 when there is no window titled TITLE.
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "probe_support.h"
+
 namespace {
 
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        needed, nullptr, nullptr);
-    return bytes;
-}
+using namespace vantrigo::probe;
 
 // On one line: a message box's text may have several.
 std::string oneLine(std::string text) {
@@ -45,20 +36,6 @@ std::string oneLine(std::string text) {
         if (c == '\r' || c == '\n') c = ' ';
     }
     return text;
-}
-
-std::wstring textOf(HWND window) {
-    wchar_t buffer[1024] = {};
-    // WM_GETTEXT reaches into another process, GetWindowText would not.
-    SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
-                        SMTO_ABORTIFHUNG, 2000, nullptr);
-    return buffer;
-}
-
-std::wstring classOf(HWND window) {
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
 }
 
 BOOL CALLBACK collectVisible(HWND window, LPARAM found) {
@@ -83,82 +60,6 @@ int printWindows() {
         }
     }
     return 0;
-}
-
-// A rectangle of the screen, or of a bitmap stretched, as 32-bit BGRX
-// pixels, top row first.
-struct Pixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> data;
-};
-
-BITMAPINFO topDownInfo(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-// Draws into a fresh 32-bit DIB of the size given and reads it back.
-template <typename Draw>
-Pixels drawn(int width, int height, Draw draw) {
-    Pixels pixels{width, height,
-                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = topDownInfo(width, height);
-    void* bits = nullptr;
-    HBITMAP target = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, target);
-    draw(memory, screen);
-    GdiFlush();
-    std::memcpy(pixels.data.data(), bits, pixels.data.size() * sizeof(std::uint32_t));
-    SelectObject(memory, old);
-    DeleteObject(target);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-Pixels screenPixels(const RECT& place) {
-    return drawn(place.right - place.left, place.bottom - place.top, [&](HDC memory, HDC screen) {
-        BitBlt(memory, 0, 0, place.right - place.left, place.bottom - place.top, screen, place.left,
-               place.top, SRCCOPY);
-    });
-}
-
-// The bitmap file stretched to the size given, as the installer loads it
-// for a picture of that size.
-Pixels filePixels(const wchar_t* file, int width, int height) {
-    auto* bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, file, IMAGE_BITMAP, width, height, LR_LOADFROMFILE));
-    if (bitmap == nullptr) {
-        std::fprintf(stderr, "cannot read %s\n", utf8(file).c_str());
-        std::exit(2);
-    }
-    Pixels pixels = drawn(width, height, [&](HDC memory, HDC screen) {
-        HDC source = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(source, bitmap);
-        BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-    });
-    DeleteObject(bitmap);
-    return pixels;
-}
-
-bool isAlike(std::uint32_t a, std::uint32_t b) {
-    int distance = 0;
-    for (int shift : {0, 8, 16}) {
-        distance +=
-            std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
-    }
-    return distance <= 24;
 }
 
 int percentAlike(const Pixels& a, const Pixels& b) {
@@ -189,36 +90,7 @@ int saveShot(const wchar_t* title, const wchar_t* file) {
     RECT place{};
     GetWindowRect(window, &place);
     const Pixels shot = screenPixels(place);
-    // A bottom-up 24-bit BMP, which every viewer opens.
-    const int rowBytes = (shot.width * 3 + 3) & ~3;
-    std::vector<unsigned char> rows(static_cast<std::size_t>(rowBytes) * shot.height);
-    for (int y = 0; y < shot.height; ++y) {
-        unsigned char* row = rows.data() + static_cast<std::size_t>(shot.height - 1 - y) * rowBytes;
-        for (int x = 0; x < shot.width; ++x) {
-            const std::uint32_t pixel = shot.data[static_cast<std::size_t>(y) * shot.width + x];
-            row[3 * x] = pixel & 0xff;
-            row[3 * x + 1] = (pixel >> 8) & 0xff;
-            row[3 * x + 2] = (pixel >> 16) & 0xff;
-        }
-    }
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = shot.width;
-    header.biHeight = shot.height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(rows.size());
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4d42;
-    fileHeader.bfOffBits = sizeof fileHeader + sizeof header;
-    fileHeader.bfSize = fileHeader.bfOffBits + header.biSizeImage;
-    FILE* out = _wfopen(file, L"wb");
-    if (out == nullptr) return 2;
-    std::fwrite(&fileHeader, sizeof fileHeader, 1, out);
-    std::fwrite(&header, sizeof header, 1, out);
-    std::fwrite(rows.data(), 1, rows.size(), out);
-    std::fclose(out);
+    if (!saveBmp(shot, file)) return 2;
     std::printf("shot %d %d\n", shot.width, shot.height);
     return 0;
 }

@@ -139,23 +139,11 @@ check_nothing_left() {
 
 # ---- languages ------------------------------------------------------------------
 
-# Under Wine, Windows' UI language is that of the Unix locale a program runs
-# in (LC_MESSAGES). The locales are made here, into the test's own folder and
-# found through LOCPATH, so that the machine needs none generated; only the
-# `locales` package's sources.
-# in_locale LOCALE COMMAND...: runs the command in that locale, e.g. zh_CN.UTF-8.
-in_locale() {
-    local locale=$1 locales="$state/../locales"
-    shift
-    if [ "$locale" != C.UTF-8 ] && [ ! -d "$locales/$locale" ]; then
-        mkdir -p "$locales"
-        rm -rf "$locales/$locale.new"
-        localedef -i "${locale%%.*}" -f "${locale#*.}" "$locales/$locale.new" >"$state/localedef.log" 2>&1 ||
-            { cat "$state/localedef.log" >&2; give_up "localedef cannot make $locale"; }
-        mv "$locales/$locale.new" "$locales/$locale"
-    fi
-    LOCPATH=$locales LC_ALL=$locale "$@"
-}
+source "$installer_prefix_scripts/wine_locale.sh"
+
+# in_locale LOCALE COMMAND...: runs the command in that locale, e.g. zh_CN.UTF-8
+# (wine_locale.sh), with the locales made beside the test's folder.
+in_locale() { wine_in_locale "$state/../locales" "$@"; }
 
 # ---- the installer's windows ----------------------------------------------------
 
