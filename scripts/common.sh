@@ -26,7 +26,7 @@ VANTRIGO_TEST_PACKAGES=(
 # server (scripts/windows). fonts-wine is only recommended by wine, and a Wine
 # prefix takes its fonts when it is made. The installer's tests read icons
 # with icoutils and make the locales Wine takes Windows' language from out of
-# the sources in `locales`.
+# the sources in `locales`; python3 also reads the program's PE header.
 VANTRIGO_WINDOWS_PACKAGES=(
     cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
     wine wine64 fonts-wine fonts-arphic-uming
@@ -38,6 +38,13 @@ VANTRIGO_WINDOWS_PACKAGES=(
 # (scripts/check-package).
 VANTRIGO_PACKAGE_CHECK_PACKAGES=(
     xvfb dbus-daemon openbox xdotool x11-utils desktop-file-utils lintian
+)
+
+# Making a release (scripts/release) and comparing two: lintian holds the
+# package to Debian's rules, diffoscope shows where two builds differ, and
+# locales holds the sources of the locale the comparison builds in.
+VANTRIGO_RELEASE_PACKAGES=(
+    lintian diffoscope-minimal locales python3
 )
 
 # Installs the packages that are not installed yet: with apt-get, through sudo

@@ -55,6 +55,26 @@ packaging_fail() {
     exit 1
 }
 
+# Holds a .deb to Debian's rules with lintian: any error or warning fails.
+# Its whole report goes to LOG and, but for the note on running as root (as
+# CI does), which says nothing of the package, to standard output.
+#   packaging_lintian DEB LOG
+packaging_lintian() {
+    local status=0
+    lintian --info --fail-on error,warning "$1" >"$2" 2>&1 || status=$?
+    grep -v '^running with root privileges' "$2" || true
+    [ "$status" -eq 0 ] || packaging_fail "lintian reports the errors or warnings above"
+}
+
+# The commit a Debian package's changelog says it was made from (its line
+# "Built ... from commit" and the next); nothing when it names none.
+#   packaging_recorded_commit DEB
+packaging_recorded_commit() {
+    dpkg-deb --fsys-tarfile "$1" |
+        tar -xO --wildcards './usr/share/doc/*/changelog.Debian.gz' | gzip -dc |
+        awk '/^  \* Built.* from commit$/ { getline; sub(/^ +/, ""); sub(/\.$/, ""); print }'
+}
+
 # Checks an installed tree at ROOT with prefix PREFIX (ROOT/PREFIX holds bin/,
 # share/; validate-tree looks in ROOT/usr): exactly the expected files, every name agreeing on one application
 # id, icons of the sizes their folders say, and both validators content.
