@@ -189,16 +189,21 @@ private:
     }
 
     // Another program copies the text: xclip serves it from the background
-    // until someone else takes the clipboard.
+    // until someone else takes the clipboard. Its output goes nowhere, so
+    // that a test that fails before taking the clipboard back leaves no
+    // process holding the test runner's pipe.
     void copyElsewhere(const QString& text) {
         const std::filesystem::path file = scratch_ / "paste.txt";
         std::ofstream(file, std::ios::binary) << text.toStdString();
         QClipboard* clipboard = QGuiApplication::clipboard();
         QSignalSpy changed(clipboard, &QClipboard::changed);
-        QVERIFY(QProcess::startDetached(
-            QStringLiteral("xclip"),
-            {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-             QString::fromStdString(file.string())}));
+        QProcess xclip;
+        xclip.setProgram(QStringLiteral("xclip"));
+        xclip.setArguments({QStringLiteral("-i"), QStringLiteral("-selection"),
+                            QStringLiteral("clipboard"), QString::fromStdString(file.string())});
+        xclip.setStandardOutputFile(QProcess::nullDevice());
+        xclip.setStandardErrorFile(QProcess::nullDevice());
+        QVERIFY(xclip.startDetached());
         QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && !clipboard->ownsClipboard(), kPatienceMs);
     }
 
@@ -324,6 +329,11 @@ private slots:
         }
         takeClipboardBack();
         endLoad("paste before the first tick");
+    }
+
+    // After a test that failed while another program held the clipboard.
+    void cleanup() {
+        if (!QGuiApplication::clipboard()->ownsClipboard()) takeClipboardBack();
     }
 
     void cleanupTestCase() {
