@@ -9,9 +9,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "program_driver.h"
+
 namespace {
 
 constexpr int kPatienceMs = 60000;
+
+// Runs the program in `environment`; it must end by itself with status 1,
+// having printed nothing on its standard output. `said` gets its standard
+// error.
+void endsWithStatusOne(const QProcessEnvironment& environment, QString* said) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VANTRIGO_PROGRAM), {});
+    QVERIFY(program.waitForFinished(kPatienceMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray());
+    *said = QString::fromLocal8Bit(program.readAllStandardError());
+}
 
 }  // namespace
 
@@ -86,15 +102,7 @@ private slots:
         QFETCH(bool, runtimeFolder);
         QFETCH(QString, said);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& entry : set) {
-            const QString name = entry.section(QLatin1Char('='), 0, 0);
-            const QString value = entry.section(QLatin1Char('='), 1);
-            if (value.isEmpty()) {
-                environment.remove(name);
-            } else {
-                environment.insert(name, value);
-            }
-        }
+        vantrigo::testing::changeEnvironment(environment, set);
         const QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
         if (runtimeFolder) {
@@ -102,14 +110,10 @@ private slots:
         } else {
             environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         }
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VANTRIGO_PROGRAM), {});
-        QVERIFY(program.waitForFinished(kPatienceMs));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        QCOMPARE(program.readAllStandardOutput(), QByteArray());
-        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), said);
+        QString printed;
+        endsWithStatusOne(environment, &printed);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(printed, said);
     }
 
     // A platform that needs no display, or one the program does not know, is
@@ -120,13 +124,9 @@ private slots:
             environment.remove(QLatin1String(name));
         }
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("bogus"));
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VANTRIGO_PROGRAM), {});
-        QVERIFY(program.waitForFinished(kPatienceMs));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        QString said;
+        endsWithStatusOne(environment, &said);
+        if (QTest::currentTestFailed()) return;
         QVERIFY2(said.startsWith(QStringLiteral(
                      "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n")),
                  qPrintable(said));
