@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -70,6 +71,17 @@ QString megabyteText() {
     const QString unit = QStringLiteral("1１中");
     const qsizetype unitBytes = unit.toUtf8().size();
     return unit.repeated((kPasteBytes + unitBytes - 1) / unitBytes);
+}
+
+// How many characters of megabyteText() fit a length limit of `limit` GBK
+// bytes: its unit takes one byte, then two, then two.
+qsizetype charactersFitting(int limit) {
+    constexpr std::array<int, 3> kUnitGbkBytes = {1, 2, 2};
+    qsizetype characters = 0;
+    for (int used = kUnitGbkBytes[0]; used <= limit; ++characters) {
+        used += kUnitGbkBytes[(characters + 1) % kUnitGbkBytes.size()];
+    }
+    return characters;
 }
 
 }  // namespace
@@ -293,7 +305,7 @@ private slots:
                     static_cast<long long>(text.toUtf8().size()),
                     static_cast<long long>(clock.elapsed()));
         // As much as the limit of a decimal input leaves room for.
-        QCOMPARE(input()->text(), text.left(10));
+        QCOMPARE(input()->text(), text.left(charactersFitting(10)));
         QVERIFY(resultFollowsInput());
         QTest::qWait(1000);  // ticks with the pasted text
         endLoad("one-megabyte paste");
@@ -316,15 +328,16 @@ private slots:
             std::printf("a paste of %lld bytes into a fresh window took %lld ms\n",
                         static_cast<long long>(text.toUtf8().size()),
                         static_cast<long long>(clock.elapsed()));
-            QCOMPARE(box->text(), text.left(InputBox::kDefaultLengthLimit));
+            const qsizetype kept = charactersFitting(InputBox::kDefaultLengthLimit);
+            QCOMPARE(box->text(), text.left(kept));
 
             fresh.showCentred();
             QVERIFY(QTest::qWaitForWindowExposed(&fresh));
             QTest::qWait(1000);  // ticks: the long text stands, as it reads as a small number
-            QCOMPARE(box->text().size(), InputBox::kDefaultLengthLimit);
+            QCOMPARE(box->text().size(), kept);
             // Holding Backspace on it: each change converts the long text anew.
             repeatKey(box, Qt::Key_Backspace, QStringLiteral("\b"), 500);
-            QCOMPARE(box->text().size(), InputBox::kDefaultLengthLimit - 500);
+            QCOMPARE(box->text().size(), kept - 500);
             QCOMPARE(freshChanges, 501);
         }
         takeClipboardBack();
