@@ -127,6 +127,12 @@ private slots:
         QString said;
         endsWithStatusOne(environment, &said);
         if (QTest::currentTestFailed()) return;
+        // Qt 6.8 first says that it switched a locale that is not UTF-8 (as
+        // in a shell without LANG) to C.UTF-8.
+        const QString localeNotice = QStringLiteral("for more information.\n");
+        if (said.startsWith(QStringLiteral("Detected locale ")) && said.contains(localeNotice)) {
+            said.remove(0, said.indexOf(localeNotice) + localeNotice.size());
+        }
         QVERIFY2(said.startsWith(QStringLiteral(
                      "qt.qpa.plugin: Could not find the Qt platform plugin \"bogus\" in \"\"\n")),
                  qPrintable(said));

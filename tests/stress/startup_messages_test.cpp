@@ -96,13 +96,18 @@ private slots:
         QVERIFY2(withCategory.match(printed).hasMatch(), qPrintable(printed.left(2000)));
     }
 
-    // A warning made fatal (QT_FATAL_WARNINGS) while Qt connects aborts the
-    // program: what was printed up to the abort is there.
+    // A warning made fatal (QT_FATAL_WARNINGS) while Qt starts aborts the
+    // program: what was printed up to the abort is there. Which warning comes
+    // first depends on Qt: 6.4 warns of the missing runtime folder as it
+    // connects, 6.8 of the locale that is not UTF-8 and no longer of the
+    // folder.
     void whatWasPrintedBeforeAnAbortStays() {
-        const Ended ended = runToItsEnd(
-            {QStringLiteral("QT_FATAL_WARNINGS=1"), QStringLiteral("XDG_RUNTIME_DIR=")});
+        const Ended ended =
+            runToItsEnd({QStringLiteral("QT_FATAL_WARNINGS=1"), QStringLiteral("XDG_RUNTIME_DIR="),
+                         QStringLiteral("LC_ALL=C")});
         QCOMPARE(ended.status, QProcess::CrashExit);
-        QVERIFY2(ended.err.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")),
+        QVERIFY2(ended.err.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+                     ended.err.startsWith(QStringLiteral("Detected locale \"C\"")),
                  qPrintable(ended.err));
     }
 
