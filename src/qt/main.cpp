@@ -3,6 +3,7 @@
 // no display to reach, the program says so in one line and ends with status 1.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
     qtMessageHandler = qInstallMessageHandler(endOnFatalStartupMessage);
     QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(qtMessageHandler);
+    // No pixmap cache: each insertion arms its 30 s flush timer, the one
+    // wake-up an idle window would still have. Redrawing this small a
+    // window without it costs nothing a user could notice.
+    QPixmapCache::setCacheLimit(0);
 
     std::unique_ptr<qt::ConverterWindow> window;
     try {

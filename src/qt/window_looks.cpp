@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -41,7 +42,9 @@ public:
     // Adds the images in FOLDER; the window offers their sizes when OFFERED.
     void addImagesFrom(const QString& folder, bool offered) {
         for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
-            const QPixmap image(file.filePath());
+            // Read as an image: the engine keeps each one, where QPixmap's
+            // loader would also file a copy in Qt's pixmap cache.
+            const QPixmap image = QPixmap::fromImage(QImage(file.filePath()));
             if (image.isNull()) continue;
             images_.insert_or_assign(image.width(), image);
             if (offered) offered_.append(image.size());
