@@ -7,7 +7,7 @@ colours (src/icons/make_icons.py), as 4-bit BMPs:
                icon, 96 pixels, near the top of a navy field
 Deterministic.
 
-    make_installer_pictures.py FOLDER
+    make_installer_pictures.py FOLDER [NAME...]   the pictures NAMEd, or both
 """
 import pathlib
 import struct
@@ -49,11 +49,16 @@ def bmp(width, height, rows):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_installer_pictures.py FOLDER")
+    known = [picture[0] for picture in PICTURES]
+    if len(sys.argv) < 2 or not set(sys.argv[2:]) <= set(known):
+        sys.exit("usage: make_installer_pictures.py FOLDER [NAME...]; NAME one of "
+                 + ", ".join(known))
     folder = pathlib.Path(sys.argv[1])
+    wanted = set(sys.argv[2:] or known)
     folder.mkdir(parents=True, exist_ok=True)
     for name, width, height, background, scale, left, top in PICTURES:
+        if name not in wanted:
+            continue
         rows = draw(width, height, background, scale, left, top)
         (folder / name).write_bytes(bmp(width, height, rows))
 
