@@ -110,12 +110,35 @@ void clear(VARIANT* value) {
     value->vt = VT_EMPTY;
 }
 
+// IUnknown's reference count for OBJECT, which derives from this with the
+// INTERFACES it implements: one count for all of them, and OBJECT deleted
+// when it reaches zero. Objects start with the caller's one reference.
+template <typename Object, typename... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override {
+        return static_cast<ULONG>(InterlockedIncrement(&references_));
+    }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete static_cast<Object*>(this);
+        return static_cast<ULONG>(left);
+    }
+
+protected:
+    ComObject() = default;
+    ~ComObject() = default;
+
+private:
+    LONG references_ = 1;
+};
+
 // The system's object for a control's window, with the name, role and value
 // of the description's control in place of the ones the system would guess.
 // It holds the window's handle and the description's entry, never the
 // control's object: a client may keep it after the window is gone, when the
 // system's object answers for it.
-class ControlAccessible final : public IAccessible, public IOleWindow {
+class ControlAccessible final : public ComObject<ControlAccessible, IAccessible, IOleWindow> {
 public:
     ControlAccessible(HWND control, const window::ControlEntry& entry, IAccessible* system)
         : control_(control), entry_(entry), system_(system) {}
@@ -134,14 +157,6 @@ public:
         }
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override {
-        return static_cast<ULONG>(InterlockedIncrement(&references_));
-    }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
     }
 
     // IDispatch: clients call IAccessible's methods directly.
@@ -243,9 +258,9 @@ public:
     }
 
 private:
+    friend ComObject;
     ~ControlAccessible() { system_->Release(); }
 
-    LONG references_ = 1;
     HWND control_;
     const window::ControlEntry& entry_;
     IAccessible* system_;
@@ -295,7 +310,7 @@ const Automation& automation() {
 // The result line's UI Automation provider: a status bar under the
 // description's name, a polite live region. The window's own element (its
 // place, its process) is the host's.
-class ResultLineProvider final : public IRawElementProviderSimple {
+class ResultLineProvider final : public ComObject<ResultLineProvider, IRawElementProviderSimple> {
 public:
     ResultLineProvider(HWND control, const window::ControlEntry& entry)
         : control_(control), entry_(entry) {}
@@ -309,14 +324,6 @@ public:
         }
         *out = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override {
-        return static_cast<ULONG>(InterlockedIncrement(&references_));
-    }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&references_);
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
     }
 
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
@@ -366,9 +373,9 @@ public:
     }
 
 private:
+    friend ComObject;
     ~ResultLineProvider() = default;
 
-    LONG references_ = 1;
     HWND control_;
     const window::ControlEntry& entry_;
 };
