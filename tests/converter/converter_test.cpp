@@ -173,8 +173,12 @@ struct TickCase {
     std::int32_t limit;
 };
 
-TEST(GuardTick, ReplacesInputsAboveTheLargestValueAndSetsTheLimit) {
+// An input above the largest value is replaced once, with one click; any
+// other is left alone. Either way the tick sets the source base's limit.
+TEST(GuardTick, ReplacesInputsAboveTheLargestValueOnlyAndSetsTheLimit) {
+    // clang-format off
     const std::vector<TickCase> cases = {
+        // replaced
         {Mode::HexToDec, "FFFFFFFF", "7FFFFFFF", "2147483647", 8},
         {Mode::HexToDec, "80000000", "7FFFFFFF", "2147483647", 8},
         {Mode::HexToBin, "FFFFFFFF0", "7FFFFFFF", std::string(31, '1'), 8},
@@ -186,23 +190,7 @@ TEST(GuardTick, ReplacesInputsAboveTheLargestValueAndSetsTheLimit) {
         {Mode::OctToDec, "20000000000", "17777777777", "2147483647", 11},
         {Mode::OctToDec, "99999999999", "17777777777", "2147483647", 11},
         {Mode::OctToHex, "17777777777.5", "17777777777", "7FFFFFFF", 11},
-    };
-    for (const auto& c : cases) {
-        MemoryConverterView view(c.mode);
-        view.paste(c.input);
-        const auto clicks = view.clickCount();
-        view.tick();
-        EXPECT_EQ(view.input(), c.inputAfter) << c.input;
-        EXPECT_EQ(view.result(), c.resultAfter) << c.input;
-        EXPECT_EQ(view.lengthLimit(), c.limit) << c.input;
-        EXPECT_EQ(view.clickCount(), clicks + 1) << c.input;
-        view.tick();  // the replacement passes every later tick
-        EXPECT_EQ(view.clickCount(), clicks + 1) << c.input;
-    }
-}
-
-TEST(GuardTick, LeavesInputsWithinRangeAlone) {
-    const std::vector<TickCase> cases = {
+        // left alone
         {Mode::HexToDec, "7FFFFFFF", "7FFFFFFF", "2147483647", 8},
         {Mode::HexToDec, "ffff", "ffff", "65535", 8},
         {Mode::HexToDec, "0X80000000", "0X80000000", "0", 8},
@@ -216,14 +204,20 @@ TEST(GuardTick, LeavesInputsWithinRangeAlone) {
         {Mode::BinToDec, std::string(32, '1'), std::string(32, '1'), "-1", 31},
         {Mode::BinToHex, "9999999999999", "9999999999999", "11FF7", 31},
     };
+    // clang-format on
     for (const auto& c : cases) {
         MemoryConverterView view(c.mode);
         view.paste(c.input);
+        const auto clicks = view.clickCount();
+        const bool replaced = c.inputAfter != c.input;
         view.tick();
         EXPECT_EQ(view.input(), c.inputAfter) << c.input;
         EXPECT_EQ(view.result(), c.resultAfter) << c.input;
         EXPECT_EQ(view.lengthLimit(), c.limit) << c.input;
-        EXPECT_EQ(view.clickCount(), 1) << c.input;
+        EXPECT_EQ(view.clickCount(), clicks + (replaced ? 1 : 0)) << c.input;
+        view.tick();  // what the first tick left passes every later one
+        EXPECT_EQ(view.input(), c.inputAfter) << c.input;
+        EXPECT_EQ(view.clickCount(), clicks + (replaced ? 1 : 0)) << c.input;
     }
 }
 

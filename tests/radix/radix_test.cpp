@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,94 +16,96 @@ namespace {
 constexpr std::int32_t kMin32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax32 = std::numeric_limits<std::int32_t>::max();
 
+// The reader and writer of each base, so that one table holds all four.
+struct Routines {
+    int base;
+    std::int32_t (*read)(std::string_view);
+    std::string (*write)(std::int64_t);  // writeOct alone takes 64 bits
+};
+
+const Routines kRoutines[] = {
+    {16, readHex, [](std::int64_t v) { return writeHex(static_cast<std::int32_t>(v)); }},
+    {10, readDec, [](std::int64_t v) { return writeDec(static_cast<std::int32_t>(v)); }},
+    {8, readOct, [](std::int64_t v) { return writeOct(v); }},
+    {2, readBin, [](std::int64_t v) { return writeBin(static_cast<std::int32_t>(v)); }},
+};
+
+const Routines& routinesOf(int base) {
+    return *std::find_if(std::begin(kRoutines), std::end(kRoutines),
+                         [base](const Routines& r) { return r.base == base; });
+}
+
 struct ReadCase {
+    int base;
     std::string text;
     std::int32_t value;
 };
 
-void expectReads(std::int32_t (*read)(std::string_view), const std::vector<ReadCase>& cases) {
-    for (const auto& c : cases) EXPECT_EQ(read(c.text), c.value) << '"' << c.text << '"';
-}
-
-TEST(ReadHex, DigitsAfterAnOptionalLowerCasePrefix) {
+// Hexadecimal: digits after an optional lower-case prefix. Decimal: wraps like
+// textToInt. Octal: positional, every byte in its place. Binary: positional,
+// digits at face value.
+TEST(Read, EachBaseByItsRules) {
     // clang-format off
-    expectReads(readHex, {
-        {"", 0},
-        {"0", 0},
-        {"0x", 0},
-        {"1F", 31},
-        {"1f", 31},
-        {"0x1F", 31},
-        {"7FFFFFFF", kMax32},
-        {"80000000", kMin32},
-        {"FFFFFFFF", -1},
-        {"ffffffff", -1},
-        {"123456789", 0x23456789},  // a ninth digit shifts the first one out
-        {"0X1F", 0},                // "0x0X1F": the parser stops at 'X'
-        {"0x0X1F", 0},
-        {"0x 12", 0},
-        {" 12", 0},
-        {"-1", 0},
-        {"12G4", 0x12},
-        {"x1", 0},
-        {"0xx1", 0},
-        {"\xA3\xB1", 0},            // full-width digits are not folded here
-    });
+    const std::vector<ReadCase> cases = {
+        {16, "", 0},
+        {16, "0", 0},
+        {16, "0x", 0},
+        {16, "1F", 31},
+        {16, "1f", 31},
+        {16, "0x1F", 31},
+        {16, "7FFFFFFF", kMax32},
+        {16, "80000000", kMin32},
+        {16, "FFFFFFFF", -1},
+        {16, "ffffffff", -1},
+        {16, "123456789", 0x23456789},  // a ninth digit shifts the first one out
+        {16, "0X1F", 0},                // "0x0X1F": the parser stops at 'X'
+        {16, "0x0X1F", 0},
+        {16, "0x 12", 0},
+        {16, " 12", 0},
+        {16, "-1", 0},
+        {16, "12G4", 0x12},
+        {16, "x1", 0},
+        {16, "0xx1", 0},
+        {16, "\xA3\xB1", 0},            // full-width digits are not folded here
+        {10, "", 0},
+        {10, "2147483647", kMax32},
+        {10, "2147483648", kMin32},
+        {10, "4294967295", -1},
+        {10, "9999999999", 1410065407},
+        {10, "-5", -5},
+        {10, "1e10", 1},
+        {8, "", 0},
+        {8, "17", 15},
+        {8, "777", 511},
+        {8, "7777777777", 1073741823},
+        {8, "17777777777", kMax32},
+        {8, "20000000000", kMin32},
+        {8, "37777777777", -1},
+        {8, "40000000000", 0},
+        {8, "77777777777", -1},
+        {8, "8", 8},
+        {8, "19", 17},
+        {8, "1a", 8},
+        {8, "a1", 1},
+        {8, "-1", 1},
+        {8, "\xA3\xB1" "1", 1},  // both bytes of a pair count as 0 in their places
+        {8, "1\xA3\xB1", 64},
+        {2, "", 0},
+        {2, "101", 5},
+        {2, std::string(31, '1'), kMax32},
+        {2, "1" + std::string(30, '0'), 1073741824},
+        {2, std::string(32, '1'), -1},
+        {2, "1" + std::string(32, '0'), 0},
+        {2, "2", 2},
+        {2, "12", 4},
+        {2, "1a", 2},
+        {2, "9", 9},
+    };
     // clang-format on
-}
-
-TEST(ReadDec, WrapsLikeTextToInt) {
-    // clang-format off
-    expectReads(readDec, {
-        {"", 0},
-        {"2147483647", kMax32},
-        {"2147483648", kMin32},
-        {"4294967295", -1},
-        {"9999999999", 1410065407},
-        {"-5", -5},
-        {"1e10", 1},
-    });
-    // clang-format on
-}
-
-TEST(ReadOct, PositionalWithEveryByteInItsPlace) {
-    // clang-format off
-    expectReads(readOct, {
-        {"", 0},
-        {"17", 15},
-        {"777", 511},
-        {"7777777777", 1073741823},
-        {"17777777777", kMax32},
-        {"20000000000", kMin32},
-        {"37777777777", -1},
-        {"40000000000", 0},
-        {"77777777777", -1},
-        {"8", 8},
-        {"19", 17},
-        {"1a", 8},
-        {"a1", 1},
-        {"-1", 1},
-        {"\xA3\xB1" "1", 1},  // both bytes of a pair count as 0 in their places
-        {"1\xA3\xB1", 64},
-    });
-    // clang-format on
-}
-
-TEST(ReadBin, PositionalWithFaceValues) {
-    // clang-format off
-    expectReads(readBin, {
-        {"", 0},
-        {"101", 5},
-        {std::string(31, '1'), kMax32},
-        {"1" + std::string(30, '0'), 1073741824},
-        {std::string(32, '1'), -1},
-        {"1" + std::string(32, '0'), 0},
-        {"2", 2},
-        {"12", 4},
-        {"1a", 2},
-        {"9", 9},
-    });
-    // clang-format on
+    for (const auto& c : cases) {
+        EXPECT_EQ(routinesOf(c.base).read(c.text), c.value)
+            << "base " << c.base << ": \"" << c.text << '"';
+    }
 }
 
 // On doubles the weights of long texts are inexact, too large for 64 bits or
@@ -119,53 +123,39 @@ TEST(ReadOctBin, LongTextsReadAsTheDoublesGo) {
 }
 
 struct WriteCase {
+    int base;
     std::int64_t value;
     std::string text;
 };
 
-TEST(WriteHex, UpperCaseTwosComplement) {
+// Hexadecimal: upper case, two's complement. Decimal: signed. Octal: no digit
+// for zero and the division loop's own text for negatives. Binary: the bits
+// of positive values only.
+TEST(Write, EachBaseByItsRules) {
     // clang-format off
     const std::vector<WriteCase> cases = {
-        {0, "0"}, {255, "FF"}, {kMax32, "7FFFFFFF"}, {-1, "FFFFFFFF"}, {kMin32, "80000000"},
-        {0xABCDEF, "ABCDEF"},
-    };
-    // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(writeHex(static_cast<std::int32_t>(c.value)), c.text);
-}
-
-TEST(WriteDec, SignedDecimal) {
-    EXPECT_EQ(writeDec(0), "0");
-    EXPECT_EQ(writeDec(-1), "-1");
-    EXPECT_EQ(writeDec(kMin32), "-2147483648");
-}
-
-TEST(WriteOct, NumeralWithoutZeroAndTheLoopsTextForNegatives) {
-    // clang-format off
-    const std::vector<WriteCase> cases = {
-        {0, ""},       {1, "1"},        {7, "7"},           {8, "10"},
-        {9, "11"},     {63, "77"},      {64, "100"},        {511, "777"},
-        {512, "1000"}, {kMax32, "17777777777"},
+        {16, 0, "0"}, {16, 255, "FF"}, {16, kMax32, "7FFFFFFF"}, {16, -1, "FFFFFFFF"},
+        {16, kMin32, "80000000"}, {16, 0xABCDEF, "ABCDEF"},
+        {10, 0, "0"}, {10, -1, "-1"}, {10, kMin32, "-2147483648"},
+        {8, 0, ""},       {8, 1, "1"},        {8, 7, "7"},           {8, 8, "10"},
+        {8, 9, "11"},     {8, 63, "77"},      {8, 64, "100"},        {8, 511, "777"},
+        {8, 512, "1000"}, {8, kMax32, "17777777777"},
         // 2^63 - 1 becomes 2^63 as a real.
-        {std::numeric_limits<std::int64_t>::max(), "1000000000000000000000"},
-        {-1, "-1"},    {-7, "-7"},      {-8, "-10"},        {-9, "-1-1"},
-        {-64, "-80"},  {kMin32, "-2684354560"},
+        {8, std::numeric_limits<std::int64_t>::max(), "1000000000000000000000"},
+        {8, -1, "-1"},    {8, -7, "-7"},      {8, -8, "-10"},        {8, -9, "-1-1"},
+        {8, -64, "-80"},  {8, kMin32, "-2684354560"},
         // 2^63 / 8 = 2^60 leaves a 0 remainder; 2^60's low 32 bits are 0: "00".
-        {std::numeric_limits<std::int64_t>::min(), ""},
+        {8, std::numeric_limits<std::int64_t>::min(), ""},
+        {2, 0, ""},   {2, 1, "1"},   {2, 2, "10"},   {2, 5, "101"},  {2, 255, "11111111"},
+        {2, 1073741824, "1" + std::string(30, '0')},
+        {2, kMax32, std::string(31, '1')},
+        {2, -1, ""},  {2, kMin32, ""},
     };
     // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(writeOct(c.value), c.text) << c.value;
-}
-
-TEST(WriteBin, BitsOfPositiveValuesOnly) {
-    // clang-format off
-    const std::vector<WriteCase> cases = {
-        {0, ""},   {1, "1"},   {2, "10"},   {5, "101"},  {255, "11111111"},
-        {1073741824, "1" + std::string(30, '0')},
-        {kMax32, std::string(31, '1')},
-        {-1, ""},  {kMin32, ""},
-    };
-    // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(writeBin(static_cast<std::int32_t>(c.value)), c.text);
+    for (const auto& c : cases) {
+        EXPECT_EQ(routinesOf(c.base).write(c.value), c.text)
+            << "base " << c.base << ": " << c.value;
+    }
 }
 
 TEST(StripLeadingZeros, KeepsFromTheFirstOtherByte) {

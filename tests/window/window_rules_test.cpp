@@ -56,7 +56,7 @@ const EnterCase kEnterCases[] = {
 };
 // clang-format on
 
-TEST(WindowRulesTest, EnterClicksTheFocusedDefaultButtonElseTheFirstAvailable) {
+TEST(WindowRulesTest, EnterClicksTheFocusedDefaultButtonElseTheFirstAvailableUnmodified) {
     for (const EnterCase& row : kEnterCases) {
         SCOPED_TRACE(row.what);
         const ControlEntry* focused = row.focused ? entryOf(*row.focused) : nullptr;
@@ -68,25 +68,15 @@ TEST(WindowRulesTest, EnterClicksTheFocusedDefaultButtonElseTheFirstAvailable) {
             });
         const ControlEntry* expected = row.clicked ? entryOf(*row.clicked) : nullptr;
         EXPECT_EQ(nameOf(clicked), nameOf(expected));
-        // Only the push buttons' state is asked for.
+        // A modified Enter asks nothing; a plain one only the push buttons' state.
+        if (row.held.any()) {
+            EXPECT_TRUE(asked.empty());
+        }
         for (const std::string& name : asked) {
             EXPECT_TRUE(name == entryOf(Control::AboutButton)->controlName() ||
                         name == entryOf(Control::InstructionsButton)->controlName())
                 << name;
         }
-    }
-}
-
-TEST(WindowRulesTest, ModifiedEnterAsksNothing) {
-    for (HeldModifiers held : {kShift, kCtrl, kAlt}) {
-        bool asked = false;
-        EXPECT_EQ(buttonForEnter(held, nullptr,
-                                 [&](const ControlEntry&) {
-                                     asked = true;
-                                     return true;
-                                 }),
-                  nullptr);
-        EXPECT_FALSE(asked);
     }
 }
 
