@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <utility>
 
 #include "converter/input_guards.h"
@@ -101,34 +101,6 @@ QString fitToBytes(const QString& text, int room) {
         end = next;
     }
     return text.left(end);
-}
-
-// The commands of QLineEdit's context menu, known by their object names
-// (Qt 6.5 on) or by their texts (Qt 6.4, Debian 12, names none).
-struct MenuCommand {
-    const char* objectName;
-    const char* text;  // as QLineEdit translates it
-    QKeySequence::StandardKey keys;
-};
-constexpr std::array<MenuCommand, 7> kMenuCommands{{
-    {"edit-undo", QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), QKeySequence::Undo},
-    {"edit-redo", QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), QKeySequence::Redo},
-    {"edit-cut", QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), QKeySequence::Cut},
-    {"edit-copy", QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), QKeySequence::Copy},
-    {"edit-paste", QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), QKeySequence::Paste},
-    {"edit-delete", QT_TRANSLATE_NOOP("QLineEdit", "Delete"), QKeySequence::Delete},
-    {"select-all", QT_TRANSLATE_NOOP("QLineEdit", "Select All"), QKeySequence::SelectAll},
-}};
-
-const MenuCommand* menuCommandOf(const QAction& action) {
-    const QString label = action.text().section(QLatin1Char('\t'), 0, 0);
-    for (const MenuCommand& command : kMenuCommands) {
-        if (action.objectName() == QLatin1String(command.objectName) ||
-            label == QLineEdit::tr(command.text)) {
-            return &command;
-        }
-    }
-    return nullptr;
 }
 
 // The first of the command's keys that types no character: the box hands
@@ -248,7 +220,7 @@ void InputBox::keyPressEvent(QKeyEvent* event) {
     if (codes.isEmpty()) {
         // Shift+Insert pastes within the limit; other keys edit as usual.
         if (event->matches(QKeySequence::Paste)) {
-            pasteText(QGuiApplication::clipboard()->text());
+            pasteClipboard();
             return;
         }
         editByKey(event);
@@ -336,31 +308,56 @@ void InputBox::showComposition(const QInputMethodEvent& event) {
 }
 
 void InputBox::contextMenuEvent(QContextMenuEvent* event) {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    const QString clipboard = QGuiApplication::clipboard()->text();
-    for (QAction* action : menu->actions()) {
-        const MenuCommand* command = menuCommandOf(*action);
-        if (command == nullptr) continue;
+    // QLineEdit's own commands with its own words, each offered as it offers
+    // them; Paste goes through the length limit, and is offered only while
+    // some of the clipboard fits.
+    const bool selected = hasSelectedText();
+    const QString clipboard = firstLine(QGuiApplication::clipboard()->text());
+    struct Entry {
+        const char* text;  // translated as QLineEdit's
+        const char* icon;  // in the icon theme
+        QKeySequence::StandardKey keys;
+        bool enabled;
+        void (*run)(InputBox&);
+    };
+    const std::array<std::optional<Entry>, 9> entries{{
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "&Undo"), "edit-undo", QKeySequence::Undo,
+              isUndoAvailable(), [](InputBox& box) { box.undo(); }},
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "&Redo"), "edit-redo", QKeySequence::Redo,
+              isRedoAvailable(), [](InputBox& box) { box.redo(); }},
+        std::nullopt,
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "Cu&t"), "edit-cut", QKeySequence::Cut, selected,
+              [](InputBox& box) { box.cut(); }},
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "&Copy"), "edit-copy", QKeySequence::Copy, selected,
+              [](InputBox& box) { box.copy(); }},
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "&Paste"), "edit-paste", QKeySequence::Paste,
+              !cutToRoom(clipboard, keptBesideSelection()).isEmpty(),
+              [](InputBox& box) { box.pasteClipboard(); }},
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "Delete"), "edit-delete", QKeySequence::Delete,
+              selected, [](InputBox& box) { box.del(); }},
+        std::nullopt,
+        Entry{QT_TRANSLATE_NOOP("QLineEdit", "Select All"), "edit-select-all",
+              QKeySequence::SelectAll, !text().isEmpty() && selectedText().size() != text().size(),
+              [](InputBox& box) { box.selectAll(); }},
+    }};
+    QMenu menu(this);
+    for (const std::optional<Entry>& entry : entries) {
+        if (!entry) {
+            menu.addSeparator();
+            continue;
+        }
         // Beside each entry, only a key that does the same in the box.
-        const QString key = workingKey(command->keys);
-        QString text = action->text().section(QLatin1Char('\t'), 0, 0);
-        if (!key.isEmpty()) text += QLatin1Char('\t') + key;
-        action->setText(text);
-        if (command->keys != QKeySequence::Paste) continue;
-        // Paste goes through the length limit as well, and is offered only
-        // while some of the clipboard fits. The entry's own connection is
-        // made by the slot's name in Qt 6.4 (Debian 12) and by the member
-        // pointer later; once the oldest Qt we build with connects by the
-        // member pointer, the first disconnect can go.
-        disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
-        disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
-        connect(action, &QAction::triggered, this,
-                [this] { pasteText(QGuiApplication::clipboard()->text()); });
-        action->setEnabled(action->isEnabled() &&
-                           !cutToRoom(firstLine(clipboard), keptBesideSelection()).isEmpty());
+        QString label = QLineEdit::tr(entry->text);
+        const QString key = workingKey(entry->keys);
+        if (!key.isEmpty()) label += QLatin1Char('\t') + key;
+        QAction* action = menu.addAction(QIcon::fromTheme(QLatin1String(entry->icon)), label);
+        action->setEnabled(entry->enabled);
+        connect(action, &QAction::triggered, this, [this, run = entry->run] { run(*this); });
     }
-    menu->exec(event->globalPos());
+    menu.exec(event->globalPos());
 }
+
+void InputBox::pasteClipboard() { pasteText(QGuiApplication::clipboard()->text()); }
 
 void InputBox::mouseReleaseEvent(QMouseEvent* event) {
     // A middle click pastes the X11 selection, within the limit.

@@ -63,6 +63,8 @@ private:
     };
 
     void hideSelectionWhileInactive();
+    // Pastes the clipboard's text, within the limit.
+    void pasteClipboard();
     // Lets QLineEdit act on the key by the key alone, never on its text.
     void editByKey(QKeyEvent* event);
     // What stays of the text when the selection goes.
