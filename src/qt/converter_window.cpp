@@ -49,8 +49,8 @@ private:
 
 // What announces each new result (ResultLine): a notification without a
 // name, and the label inside it named by the result alone. Inside a status
-// bar, Orca 43 speaks it without saying "notification" first (Orca 48 says it
-// first whatever holds the notification).
+// bar, a screen reader speaks it at once; whether it says "notification"
+// first is the reader's choice (tests/orca accepts either).
 class ResultAnnouncementAccessible final : public QAccessibleWidget {
 public:
     ResultAnnouncementAccessible(QWidget* announcement, const ResultLine& line)

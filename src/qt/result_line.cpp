@@ -33,8 +33,8 @@ void ResultLine::announce() {
     if (text().isEmpty() || text() == shownBefore_ || !window()->isActiveWindow()) return;
     // The reader fetches the result when it gets to the event, so a burst of
     // changes is spoken once, with the latest one. The label's name is the
-    // result, so it has changed too: readers that keep names (Orca 48 does)
-    // learn the new one before the notification shows.
+    // result, so it has changed too: readers that keep names learn the new one
+    // before the notification shows.
     QAccessibleEvent renamed(announcement_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);

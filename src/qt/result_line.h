@@ -5,8 +5,8 @@
 // draws nothing: a notification which "appears" with each new result, inside
 // the line, which is a status bar to them, holding one label named by the
 // result. Orca reads a notification by its name and the labels inside it: it
-// speaks the result right after the echo of the key (as just "255" up to Orca
-// 43, as "notification 255" in Orca 48), shows it on the braille line and
+// speaks the result right after the echo of the key ("255", or "notification
+// 255" where it names the kind first), shows it on the braille line and
 // keeps it in its list of notifications, while the focus stays where it is.
 // The notification itself has no name: Orca leaves out a label whose name the
 // notification's already holds.

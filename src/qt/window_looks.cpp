@@ -35,8 +35,9 @@ constexpr std::array<std::string_view, 4> kSongTiFamilies = {"SimSun", "AR PL UM
 // The program's icon as the images drawn for it, each given at the size it
 // was drawn at. It offers the window's sizes; on a dense screen Qt asks it
 // for each of them in device pixels, and gets the image drawn at that size.
-// (Qt 6.8's engine for image files, once asked for the 16-pixel image at
-// scale 2, answers every larger size with that same 32-pixel image.)
+// Qt's own engine for image files cannot stand in for it: asked once for the
+// 16-pixel image at scale 2, it answers every larger size with that same
+// 32-pixel image.
 class DrawnIconEngine final : public QIconEngine {
 public:
     // Adds the images in FOLDER; the window offers their sizes when OFFERED.

@@ -128,9 +128,8 @@ inline constexpr std::array<ControlLooks, 7> kLooks{{
 // Where the looks of a kind of control stand in kLooks; kLooks.size() for
 // timers, which have none. An index rather than a pointer, so that the
 // compile-time checks (window_description.cpp) never compare an address with
-// null: compilers have differed on whether that comparison is a constant
-// expression. Once every compiler the program is built with (GCC and clang of
-// each supported Debian, MinGW-w64) accepts it, looksOf alone will do.
+// null: compilers differ on whether that comparison is a constant
+// expression, and the index is one under all of them.
 constexpr std::size_t looksIndex(Control control) {
     std::size_t index = 0;
     while (index < kLooks.size() && kLooks[index].control != control) ++index;
