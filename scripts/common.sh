@@ -17,18 +17,18 @@ VANTRIGO_TEST_PACKAGES=(
     xvfb dbus-daemon openbox xdotool xclip x11-utils alsa-utils
     clang libclang-rt-dev valgrind
     desktop-file-utils weston qt6-wayland
-    clang-format python3 man-db
+    clang-format python3 python3-pil man-db
     orca at-spi2-core libglib2.0-bin python3-pyatspi
 )
 
-# Cross-building for Windows, its installer (NSIS, with pictures python3
+# Cross-building for Windows, its installer (NSIS, with pictures Pillow
 # draws) and running the Windows build's tests under Wine on a virtual X
 # server (scripts/windows). fonts-wine is only recommended by wine, and a Wine
 # prefix takes its fonts when it is made. The installer's tests read icons
 # with icoutils and make the locales Wine takes Windows' language from out of
 # the sources in `locales`; python3 also reads the program's PE header.
 VANTRIGO_WINDOWS_PACKAGES=(
-    cmake make g++-mingw-w64-x86-64-posix googletest nsis python3
+    cmake make g++-mingw-w64-x86-64-posix googletest nsis python3 python3-pil
     wine wine64 fonts-wine fonts-arphic-uming
     xvfb dbus-daemon openbox xdotool xclip x11-utils x11-xserver-utils procps icoutils
     locales

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the installer's two pictures with the program's icon, in its 16
-colours (src/icons/make_icons.py), as 4-bit BMPs:
+colours (src/icons/make_icons.py), as BMPs Pillow encodes (8 bits a pixel,
+the least its BMP writer takes):
   header.bmp   150 x 57, the top of every inner page: the icon, 48 pixels,
                at its right on the header's white
   welcome.bmp  164 x 314, the side of the welcome and finish pages: the
@@ -10,8 +11,9 @@ Deterministic.
     make_installer_pictures.py FOLDER [NAME...]   the pictures NAMEd, or both
 """
 import pathlib
-import struct
 import sys
+
+from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "src" / "icons"))
 import make_icons  # noqa: E402
@@ -27,25 +29,14 @@ PICTURES = [
 
 
 def draw(width, height, background, scale, left, top):
-    """The palette indices of each row, top to bottom."""
-    rows = [[background] * width for _ in range(height)]
-    for y, icon_row in enumerate(make_icons.pixel_rows(scale)):
-        for x, index in enumerate(icon_row):
-            if index != 0:
-                rows[top + y][left + x] = index
-    return rows
-
-
-def bmp(width, height, rows):
-    pixels = b"".join(make_icons.padded(make_icons.nibbles(row)) for row in reversed(rows))
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b, _ in make_icons.PALETTE)
-    offset = 14 + 40 + len(palette)
-    return b"".join([
-        struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset),
-        struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(pixels), 2835, 2835, 16, 0),
-        palette,
-        pixels,
-    ])
+    """The picture: the icon pasted on the background, in the icon's palette."""
+    picture = Image.new("P", (width, height), background)
+    picture.putpalette([value for colour in make_icons.PALETTE for value in colour[:3]])
+    icon = make_icons.image(scale)
+    # Index 0, the icon's transparent colour, leaves the background showing.
+    mask = icon.point(lambda index: 0 if index == 0 else 255, "1")
+    picture.paste(icon, (left, top), mask)
+    return picture
 
 
 def main():
@@ -59,8 +50,7 @@ def main():
     for name, width, height, background, scale, left, top in PICTURES:
         if name not in wanted:
             continue
-        rows = draw(width, height, background, scale, left, top)
-        (folder / name).write_bytes(bmp(width, height, rows))
+        draw(width, height, background, scale, left, top).save(folder / name, "BMP")
 
 
 if __name__ == "__main__":

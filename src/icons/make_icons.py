@@ -2,7 +2,9 @@
 """Draws the program's icon: a white tile reading "A" over "10" (hexadecimal A
 is decimal 10), as 16-colour indexed PNGs of the sizes given and an SVG of the
 same pixels, into the folder given; or as one Windows icon file holding
-16-colour images of the sizes given. Deterministic.
+16-colour images of the sizes given. Deterministic. Pillow encodes the PNGs;
+the icon file's 4-bit images are written here, since Pillow writes an icon's
+images as PNG or 32-bit ones only.
 
 Every size is a multiple of 16: the larger images are the same pixels, each
 drawn as a square of whole pixels, so that they stay sharp.
@@ -13,10 +15,12 @@ drawn as a square of whole pixels, so that they stay sharp.
 The sizes are listed once, in icons.cmake; after changing the drawing run
 `cmake --build --preset default --target icons` to draw them again here.
 """
+import io
 import pathlib
 import struct
 import sys
-import zlib
+
+from PIL import Image
 
 # Index 0 is transparent; the others are the classic 16-colour palette.
 PALETTE = [
@@ -59,11 +63,6 @@ DRAWING = [
 ]
 
 
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-
 def pixel_rows(scale):
     """The palette indices of each row, top to bottom, at 16 * scale pixels."""
     rows = []
@@ -77,17 +76,20 @@ def nibbles(indices):
     return bytes((indices[i] << 4) | indices[i + 1] for i in range(0, len(indices), 2))
 
 
-def png(scale):
+def image(scale):
+    """The drawing as a palette image of 16 * scale pixels."""
     size = 16 * scale
-    rows = [b"\0" + nibbles(indices) for indices in pixel_rows(scale)]
-    return b"".join([
-        b"\x89PNG\r\n\x1a\n",
-        chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 4, 3, 0, 0, 0)),
-        chunk(b"PLTE", b"".join(bytes(c[:3]) for c in PALETTE)),
-        chunk(b"tRNS", bytes(c[3] for c in PALETTE)),
-        chunk(b"IDAT", zlib.compress(b"".join(rows), 9)),
-        chunk(b"IEND", b""),
-    ])
+    picture = Image.new("P", (size, size))
+    picture.putpalette([value for colour in PALETTE for value in colour[:3]])
+    picture.putdata([index for row in pixel_rows(scale) for index in row])
+    return picture
+
+
+def png(scale):
+    data = io.BytesIO()
+    image(scale).save(data, "PNG", bits=4, compress_level=9,
+                      transparency=bytes(colour[3] for colour in PALETTE))
+    return data.getvalue()
 
 
 def padded(row):
