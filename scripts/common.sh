@@ -16,7 +16,7 @@ VANTRIGO_BUILD_PACKAGES=(
 VANTRIGO_TEST_PACKAGES=(
     xvfb dbus-daemon openbox xdotool xclip x11-utils alsa-utils
     clang libclang-rt-dev valgrind
-    desktop-file-utils weston qt6-wayland
+    desktop-file-utils weston qt6-wayland qt6-translations-l10n
     clang-format python3 python3-pil man-db
     orca at-spi2-core libglib2.0-bin python3-pyatspi
 )

@@ -21,6 +21,7 @@
 #include "qt/converter_window.h"
 #include "qt/display_platform.h"
 #include "qt/notices.h"
+#include "qt/qt_translations.h"
 #include "sound/click_sound.h"
 
 namespace {
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
     qtMessageHandler = qInstallMessageHandler(endOnFatalStartupMessage);
     QApplication app(qtArgc, qtArgv);
     qInstallMessageHandler(qtMessageHandler);
+    // Before any widget exists: the context menu and the notices' button
+    // speak the session's language, as the window's own captions do.
+    qt::installQtTranslations(app);
     // No pixmap cache: each insertion arms its 30 s flush timer, the one
     // wake-up an idle window would still have. Redrawing this small a
     // window without it costs nothing a user could notice.

@@ -61,6 +61,8 @@ for library in $needed; do
 done
 relates "$depends" fonts-arphic-uming || packaging_fail "Depends lacks the font"
 relates "$(field Recommends)" qt6-wayland || packaging_fail "Recommends lacks qt6-wayland"
+relates "$(field Recommends)" qt6-translations-l10n ||
+    packaging_fail "Recommends lacks Qt's translations"
 
 # Files owned by root, none writable by others; the executable stripped.
 if dpkg-deb --contents "$deb" | awk '$2 != "root/root" || $1 ~ /^.{8}w/' | grep .; then
