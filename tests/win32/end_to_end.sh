@@ -145,8 +145,6 @@ position() {
 
 # Clicks the OK button of every open notice, each raised first: the notices
 # open in the middle of the screen, over one another and over the window.
-# (Enter reaches only the notice opened last, whose loop runs: each notice's
-# loop runs inside the click that opened the notice.)
 close_notices() {
     local title box x y
     for title in "$about_title" "$instructions_title"; do
@@ -441,6 +439,27 @@ group_notices() {
     keys Return
     expect "Enter then opens the instructions notice" "$(await 1 notice_count "$instructions_title")" 1
     expect "and no about notice" "$(notice_count "$about_title")" 0
+    close_notices
+
+    # Each notice's loop runs inside the click that opened it, so only the
+    # newest one's runs; the older ones answer their keys all the same.
+    local key older newer
+    for key in Escape Return; do
+        expect "no notice is open" "$(await "" notices)" ""
+        click 说明
+        expect "说明 opens its notice" "$(await 1 notice_count "$instructions_title")" 1
+        click 关于
+        expect "关于 opens its notice over it" "$(await 1 notice_count "$about_title")" 1
+        older=$(xdotool search --onlyvisible --name "^$instructions_title\$" | head -1)
+        activate "$older"
+        keys "$key"
+        expect "$key closes the older notice" "$(await 0 notice_count "$instructions_title")" 0
+        expect "and leaves the newer one open" "$(notice_count "$about_title")" 1
+        newer=$(xdotool search --onlyvisible --name "^$about_title\$" | head -1)
+        activate "$newer"
+        keys "$key"
+        expect "$key closes the newer notice" "$(await 0 notice_count "$about_title")" 0
+    done
 }
 
 group_copy() {
