@@ -259,8 +259,8 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event) {
     int replacementStart = event->replacementStart();
     int replacementLength = event->replacementLength();
     if (composedOver_ && !commit.isEmpty() && replacementLength == 0) {
-        replacementStart = composedOver_->start - cursorPosition();
-        replacementLength = composedOver_->length;
+        replacementStart = composedOver_->start() - cursorPosition();
+        replacementLength = composedOver_->length();
     }
     // A commit goes in as its characters would be typed; an empty one that
     // replaces characters is a deletion the input method asks for, which the
@@ -296,14 +296,17 @@ void InputBox::showComposition(const QInputMethodEvent& event) {
     const QString& preedit = event.preeditString();
     if (!preedit.isEmpty() && hasSelectedText()) {
         // QLineEdit would delete the selection as the composition starts.
-        composedOver_ = Span{selectionStart(), int(selectedText().size())};
+        const int start = selectionStart();
+        const int end = selectionEnd();
+        const int caret = cursorPosition();
+        composedOver_ = Selection{caret == start ? end : start, caret};
         deselect();
     }
     QInputMethodEvent composition(preedit, event.attributes());
     QLineEdit::inputMethodEvent(&composition);
     if (preedit.isEmpty() && composedOver_) {
-        const Span over = *std::exchange(composedOver_, std::nullopt);
-        setSelection(over.start, over.length);
+        const Selection over = *std::exchange(composedOver_, std::nullopt);
+        setSelection(over.anchor, over.caret - over.anchor);
     }
 }
 

@@ -8,7 +8,9 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -56,10 +58,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Characters of the text, counted from a start.
-    struct Span {
-        int start = 0;
-        int length = 0;
+    // A selection as the user made it: from its anchor to the caret, either
+    // way round, so that Shift with an arrow goes on from the same end.
+    struct Selection {
+        int anchor = 0;
+        int caret = 0;
+
+        int start() const { return std::min(anchor, caret); }
+        int length() const { return std::abs(caret - anchor); }
     };
 
     void hideSelectionWhileInactive();
@@ -85,7 +91,7 @@ private:
     CharacterFilter filter_;
     int lengthLimit_ = kDefaultLengthLimit;
     // The selection a composition stands over, deselected meanwhile.
-    std::optional<Span> composedOver_;
+    std::optional<Selection> composedOver_;
 };
 
 }  // namespace vantrigo::qt

@@ -707,7 +707,52 @@ private slots:
         QCOMPARE(input()->text(), after);
         QCOMPARE(input()->selectedText(), selectedAfter);
         QCOMPARE(recorder.clicks - clicks, changes);
-        if (changes == 0) QCOMPARE(this->result()->text(), result);
+        if (changes == 0) {
+            QCOMPARE(this->result()->text(), result);
+            // The selection was made backwards: the caret stays at its start.
+            QCOMPARE(input()->cursorPosition(), int(before.size() - selected.size()));
+        }
+    }
+
+    // A composition over a selection that ends in a refused commit leaves
+    // the selection as the keys made it, its caret at the same end: Shift
+    // with an arrow then shrinks it from there, as before the composition.
+    void refusedCommitKeepsTheSelectionsEnds_data() {
+        QTest::addColumn<int>("from");    // the key that places the caret
+        QTest::addColumn<int>("select");  // the key that selects, with Shift
+        QTest::addColumn<int>("caret");   // where the caret is after both
+        QTest::addColumn<int>("shrink");  // the arrow that shrinks the selection, with Shift
+        QTest::addColumn<QString>("shrunk");
+        QTest::newRow("End, Shift+Home")
+            << int(Qt::Key_End) << int(Qt::Key_Home) << 0 << int(Qt::Key_Right) << "23";
+        QTest::newRow("Home, Shift+End")
+            << int(Qt::Key_Home) << int(Qt::Key_End) << 3 << int(Qt::Key_Left) << "12";
+    }
+    void refusedCommitKeepsTheSelectionsEnds() {
+        QFETCH(int, from);
+        QFETCH(int, select);
+        QFETCH(int, caret);
+        QFETCH(int, shrink);
+        QFETCH(QString, shrunk);
+        chooseMode(ConversionMode::DecToHex);
+        QTest::mouseClick(input(), Qt::LeftButton);
+        QTest::keyClicks(input(), QStringLiteral("123"));
+        QTest::keyClick(input(), Qt::Key(from));
+        QTest::keyClick(input(), Qt::Key(select), Qt::ShiftModifier);
+        QCOMPARE(input()->cursorPosition(), caret);
+        // "ni", then Space: pinyin commits a hanzi, which decimal input refuses.
+        for (const QString& preedit : {QStringLiteral("n"), QStringLiteral("ni")}) {
+            QInputMethodEvent composing(preedit, {});
+            QApplication::sendEvent(input(), &composing);
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("你"));
+        QApplication::sendEvent(input(), &commit);
+        QCOMPARE(input()->text(), QStringLiteral("123"));
+        QCOMPARE(input()->selectedText(), QStringLiteral("123"));
+        QCOMPARE(input()->cursorPosition(), caret);
+        QTest::keyClick(input(), Qt::Key(shrink), Qt::ShiftModifier);
+        QCOMPARE(input()->selectedText(), shrunk);
     }
 
     // Pasted text skips the filter and reaches the readers as GBK bytes.
