@@ -10,6 +10,11 @@ set(VANTRIGO_APP_ID org.vantrigo.Vantrigo)
 # desktop entry names it for task bars that match windows by their class.
 set(VANTRIGO_EXECUTABLE vantrigo)
 
+# The Debian package of the Chinese font the window's captions need: the
+# Debian package depends on it, and the program names it on standard error
+# when no installed font has the captions' characters.
+set(VANTRIGO_FONT_PACKAGE fonts-arphic-uming)
+
 # The author the program names in its about notice, and the holder of its
 # copyright.
 set(VANTRIGO_AUTHOR Tolvasen)

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -15,11 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "qt/clipboard.h"
 #include "qt/converter_window.h"
 #include "qt/display_platform.h"
+#include "qt/font_check.h"
 #include "qt/notices.h"
 #include "qt/qt_translations.h"
 #include "sound/click_sound.h"
@@ -88,6 +92,37 @@ void closeOnEndSignals(QWidget& window) {
     for (const int signal : kEndSignals) sigaction(signal, &action, nullptr);
 }
 
+// Runs a task once, on the event loop after the window's first drawing: off
+// the way of the window's start-up.
+class AfterFirstDrawing final : public QObject {
+public:
+    AfterFirstDrawing(QWidget& window, std::function<void()> task)
+        : QObject(&window), task_(std::move(task)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                task_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> task_;
+};
+
+// One line on standard error when the captions would be boxes; the package
+// is the one the Debian package depends on for them.
+constexpr const char* kMissingFontMessage =
+    "vantrigo: no installed font has the window's Chinese characters, so they show as boxes; "
+    "install the package " VANTRIGO_FONT_PACKAGE " (or another Chinese font)\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +171,11 @@ int main(int argc, char** argv) {
     QObject::connect(window.get(), &qt::ConverterWindow::closed, &app, &QApplication::quit);
     closeOnEndSignals(*window);
     window->showCentred();
+    // A machine without a Chinese font draws the captions as boxes, and this
+    // line says why. Once drawn, the fonts are loaded and the check costs
+    // less than a millisecond, after the window is already on screen.
+    new AfterFirstDrawing(*window, [] {
+        if (!qt::fontsDrawEveryCaption()) std::fputs(kMissingFontMessage, stderr);
+    });
     return app.exec();
 }
