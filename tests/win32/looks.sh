@@ -5,8 +5,9 @@
 #   looks.sh fonts STATE_DIR   in the tests' prefix (which maps "宋体" to the
 #       CJK font Debian installs) and in a prefix as Wine makes it (no
 #       mapping: the window must find a CJK face itself), each with a Chinese
-#       and an English locale, every caption is drawn in a font that has its
-#       glyphs: no boxes. Keeps a screenshot of each.
+#       and an English locale, every caption and the notices' texts are
+#       drawn in a font that has their glyphs: no boxes. Keeps a screenshot
+#       of each.
 #   looks.sh dpi STATE_DIR     in the prefix as Wine makes it, at 96, 120,
 #       144 and 192 DPI (its LogPixels): the outer size, the centring, the
 #       controls' places and the captions' fonts scaled from the description,
@@ -114,6 +115,46 @@ check_glyphs() {
     done <<<"$(echo "$lines" | grep '^glyphs ')"
 }
 
+# check_notice_glyphs WHAT: the two notices, each opened as a user does (Enter
+# with nothing focused, a click on 说明) and closed with Enter, draw their
+# texts with glyphs.
+check_notice_glyphs() {
+    local what=$1 opener lines title face missing match x y w h
+    for opener in Return 说明; do
+        xdotool windowactivate --sync "$window" 2>/dev/null
+        if [ "$opener" == Return ]; then
+            xdotool key Return
+        else
+            read -r x y w h <<<"$(probe | awk '$1 == "control" && $NF == "说明" { print $4, $5, $6, $7 }')"
+            xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click 1
+        fi
+        lines=
+        for _ in $(seq 50); do
+            lines=$(probe noticeglyphs | grep '^noticeglyphs ') && break
+            sleep 0.1
+        done
+        [ -n "$lines" ] || { fail "$what: $opener opens no notice"; continue; }
+        # Drawn once it is shown.
+        sleep 0.5
+        lines=$(probe noticeglyphs | grep '^noticeglyphs ')
+        echo "$lines" | sed 's/^/     /'
+        IFS='|' read -r title face missing match <<<"$lines"
+        title=${title#noticeglyphs }
+        missing=${missing//[^0-9]/}
+        match=${match//[^0-9]/}
+        if [ "$missing" -eq 0 ] && [ "$match" -ge "$least_match" ]; then
+            pass "$what: the notice '${title% }' drawn in${face% }"
+        else
+            fail "$what: the notice '${title% }' in${face% }: $missing glyphs missing, $match % of its ink shown"
+        fi
+        xdotool key Return
+        for _ in $(seq 50); do
+            [ -z "$(probe noticeglyphs | grep '^noticeglyphs ')" ] && break
+            sleep 0.1
+        done
+    done
+}
+
 # ---- the groups ----------------------------------------------------------------
 
 group_fonts() {
@@ -123,6 +164,7 @@ group_fonts() {
         for language in zh_CN.UTF-8 en_US.UTF-8; do
             start_program "$language"
             check_glyphs "$where prefix, $language"
+            check_notice_glyphs "$where prefix, $language"
             probe shot "$(windows_file "$state/fonts-$where-$language.bmp")" >/dev/null ||
                 fail "$where prefix, $language: no screenshot"
             close_program

@@ -27,6 +27,12 @@
 //                           glyphs CAPTION | FACE | missing N | match PERCENT
 //                         PERCENT: of the caption's ink, drawn here in that
 //                         font, how much the screen shows in the same place
+//   noticeglyphs          for each open notice, whether its text is drawn with
+//                         glyphs, not boxes: its text drawn here in the system's
+//                         message font, or where that lacks a glyph in the font
+//                         the window falls back to (window_looks.h), and how
+//                         much of that ink the screen shows in the text's place:
+//                           noticeglyphs TITLE | FACE | missing N | match PERCENT
 //   shot FILE             the client area as the screen shows it, into FILE
 //                         (a 24-bit BMP)
 //   compare BASE SHOT DPI how much of SHOT, a shot at DPI, is alike BASE, a
@@ -301,6 +307,44 @@ int printGlyphs(HWND main) {
     return 0;
 }
 
+// A message box's text, the same id on Windows and on Wine.
+constexpr int kNoticeTextId = 0xFFFF;
+
+BOOL CALLBACK printNoticeGlyphs(HWND window, LPARAM search) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != reinterpret_cast<const NoticeSearch*>(search)->process) return TRUE;
+    if (classOf(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    HWND text = GetDlgItem(window, kNoticeTextId);
+    if (text == nullptr) return TRUE;
+    // The system's message font, in which a message box draws its text, or
+    // where it lacks a glyph the font the window falls back to: whichever
+    // draws the glyphs, not boxes.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const std::wstring caption = textOf(text);
+    HFONT font = vantrigo::win32::fontWithGlyphs(metrics.lfMessageFont, caption);
+    int missing = 0;
+    for (wchar_t character : caption) {
+        missing += vantrigo::win32::hasGlyphs(font, std::wstring_view(&character, 1)) ? 0 : 1;
+    }
+    RECT place{};
+    GetWindowRect(text, &place);
+    std::printf("noticeglyphs %s | %s | missing %d | match %d\n", utf8(textOf(window)).c_str(),
+                utf8(vantrigo::win32::faceOf(font)).c_str(), missing,
+                inkShown(screenPixels(place), caption, font, GetSysColor(COLOR_WINDOWTEXT)));
+    DeleteObject(font);
+    return TRUE;
+}
+
+int printNoticesGlyphs(HWND main) {
+    NoticeSearch search{};
+    GetWindowThreadProcessId(main, &search.process);
+    EnumWindows(printNoticeGlyphs, reinterpret_cast<LPARAM>(&search));
+    return 0;
+}
+
 int saveShot(HWND main, const wchar_t* file) {
     RECT client{};
     GetClientRect(main, &client);
@@ -375,9 +419,11 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 1) return printWindow(main);
     if (argc == 3 && command == L"settext") return setText(main, argv[2]);
     if (argc == 2 && command == L"glyphs") return printGlyphs(main);
+    if (argc == 2 && command == L"noticeglyphs") return printNoticesGlyphs(main);
     if (argc == 3 && command == L"shot") return saveShot(main, argv[2]);
     std::printf(
-        "usage: window_probe [--version PROGRAM | settext TEXT | glyphs | shot FILE | "
+        "usage: window_probe [--version PROGRAM | settext TEXT | glyphs | noticeglyphs | "
+        "shot FILE | "
         "compare BASE SHOT DPI]\n");
     return 2;
 }
