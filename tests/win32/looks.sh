@@ -175,9 +175,15 @@ group_fonts() {
 # MulDiv(value, dpi, 96), as the window scales the description.
 scaled() { echo $((($1 * $2 + 48) / 96)); }
 
+# Sets the DPI as a user does, and signs in again: as on Windows, a session
+# keeps its monitors' DPI (Wine 10 does too, where Wine 8 read the setting
+# anew in each program), so the prefix's server starts again.
 set_dpi() {
     wine_out reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null ||
         give_up "LogPixels cannot be set to $1"
+    VANTRIGO_WINE_PLAIN=1 "$scripts/wine_prefix.sh" start "$plain_state" "$display" \
+        >"$state/plain-prefix.log" 2>&1 ||
+        { cat "$state/plain-prefix.log" >&2; give_up "the plain prefix cannot start again at $1 DPI"; }
 }
 
 group_dpi() {
