@@ -662,6 +662,17 @@ group_show() {
     expect "restored by its activation" "$(await normal window_state)" normal
     expect "the input box has the focus again" "$(await "control $(id_of_class Edit)" focus)" \
         "control $(id_of_class Edit)"
+    # Wine 10 turns down the window manager's focus while the window is still
+    # minimised on its side, so X's focus stays with the window manager after
+    # the restore (Wine's own notepad alike) and keys go nowhere; the user
+    # clicks the title bar then, which leaves the focus inside as it is.
+    if [ "$(await "$window" xdotool getwindowfocus)" != "$window" ]; then
+        echo "     note: the restore left X's focus elsewhere; the title bar clicked"
+        xdotool mousemove --window "$window" 100 -10 click 1
+        expect "the title bar's click gives the window X's focus" \
+            "$(await "$window" xdotool getwindowfocus)" "$window"
+        expect "and leaves the input box the focus" "$(focus)" "control $(id_of_class Edit)"
+    fi
     type_text 2
     expect "and takes the keys" "$(input_text)" 12
 }
