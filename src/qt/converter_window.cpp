@@ -19,6 +19,7 @@
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
 #include "qt/window_looks.h"
+#include "qt/window_mover.h"
 #include "window/window_rules.h"
 
 namespace vantrigo::qt {
@@ -117,10 +118,6 @@ window::HeldModifiers heldModifiers(const QKeyEvent& event) {
             .alt = held.testFlag(Qt::AltModifier)};
 }
 
-void startMove(QWidget& window) {
-    if (QWindow* handle = window.windowHandle()) handle->startSystemMove();
-}
-
 // A press, release or double press of another mouse button than the left one
 // over a push button, an option button or the check box. A Win32 button takes
 // none of them; Qt gives any pressed control the focus before the control or
@@ -152,6 +149,7 @@ ConverterWindow::ConverterWindow(WindowServices services)
         return true;
     }();
     applyWindowLooks(*this);
+    mover_ = new WindowMover(*this);
     buildControls();
     armTimer();
 }
@@ -343,9 +341,9 @@ bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
                 entry != nullptr &&
                 window::leftPressOn(entry->control) == window::LeftPress::MovesWindow) {
                 // Any press stops here; the left one moves the window.
-                if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                    startMove(*this);
-                }
+                const auto& press = static_cast<const QMouseEvent&>(*event);
+                if (press.button() == Qt::LeftButton)
+                    mover_->pressed(*controls_[window::indexOf(*entry)], press);
                 event->accept();
                 return true;
             }
@@ -363,7 +361,7 @@ void ConverterWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConverterWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) startMove(*this);
+    if (event->button() == Qt::LeftButton) mover_->pressed(*this, *event);
     QWidget::mousePressEvent(event);
 }
 

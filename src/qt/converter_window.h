@@ -40,6 +40,7 @@ namespace vantrigo::qt {
 
 class InputBox;
 class ResultLine;
+class WindowMover;
 
 // What the window asks of the desktop: main() hands it the real ones (ALSA,
 // the system clipboard, message boxes), tests hand it recorders.
@@ -118,6 +119,7 @@ private:
     QCheckBox* autoCopyBox_ = nullptr;
     InputBox* inputBox_ = nullptr;
     ResultLine* resultLine_ = nullptr;
+    WindowMover* mover_ = nullptr;  // a press on the background moves the window
 
     std::optional<TickSchedule> ticks_;  // made with the copy timer, the first
     QTimer* tickTimer_ = nullptr;        // single-shot, armed for ticks_->nextTick()

@@ -300,6 +300,40 @@ private slots:
         QCOMPARE(framePosition(), start);
     }
 
+    // A press on the blank part that is released where it was moves nothing,
+    // however short: a touchpad's tap can release within milliseconds, and
+    // the pointer moved afterwards leaves the window where it is.
+    void quickClicksOnTheBackgroundMoveNothing_data() {
+        QTest::addColumn<int>("holdMs");  // -1: xdotool's click, press and release at once
+        QTest::newRow("a click") << -1;
+        QTest::newRow("released after 20 ms") << 20;
+        QTest::newRow("released after 300 ms") << 300;
+    }
+    void quickClicksOnTheBackgroundMoveNothing() {
+        QFETCH(int, holdMs);
+        const QPoint start = framePosition();
+        const QStringList at = {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                program.window(), QStringLiteral("300"), QStringLiteral("10")};
+        if (holdMs < 0) {
+            testing::xdotool(at + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+        } else {
+            testing::xdotool(at + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"),
+                                              QStringLiteral("sleep"),
+                                              QString::number(holdMs / 1000.0),
+                                              QStringLiteral("mouseup"), QStringLiteral("1")});
+        }
+        for (int step = 0; step < 4; ++step) {
+            QTest::qWait(50);
+            testing::xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                              QStringLiteral("15"), QStringLiteral("10")});
+        }
+        QTest::qWait(300);
+        const QPoint after = framePosition();
+        // A window left following the pointer stops at the next click.
+        if (after != start) testing::xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QCOMPARE(after, start);
+    }
+
     void altF4EndsTheProgram() {
         program.click("编辑框1");
         program.keys({QStringLiteral("alt+F4")});
