@@ -12,13 +12,15 @@ VANTRIGO_BUILD_PACKAGES=(
 )
 
 # Running the window and its tests on a real X server, in a session with a
-# D-Bus session bus (tests/x11/start_x.sh), with a real sound stack.
+# D-Bus session bus (tests/x11/start_x.sh), with a real sound stack;
+# devscripts has hardening-check, which the package test runs.
 VANTRIGO_TEST_PACKAGES=(
     xvfb dbus-daemon openbox xdotool xclip x11-utils alsa-utils
     clang libclang-rt-dev valgrind
     desktop-file-utils weston qt6-wayland qt6-translations-l10n
     clang-format python3 python3-pil man-db
     orca at-spi2-core libglib2.0-bin python3-pyatspi
+    devscripts
 )
 
 # Cross-building for Windows, its installer (NSIS, with pictures Pillow
@@ -35,9 +37,9 @@ VANTRIGO_WINDOWS_PACKAGES=(
 )
 
 # Making the Debian package and checking it as a user meets it
-# (scripts/check-package).
+# (scripts/check-package); devscripts has hardening-check.
 VANTRIGO_PACKAGE_CHECK_PACKAGES=(
-    xvfb dbus-daemon openbox xdotool x11-utils desktop-file-utils lintian
+    xvfb dbus-daemon openbox xdotool x11-utils desktop-file-utils lintian devscripts
 )
 
 # Making a release (scripts/release) and comparing two: lintian holds the

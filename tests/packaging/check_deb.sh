@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build tree with CPack, then checks what
 # dpkg-deb sees in it: the control fields, the dependencies computed from the
-# executable, and the files, which pass the same checks as an install.
+# executable, its hardening, and the files, which pass the same checks as an
+# install. VANTRIGO_PROGRAM is the build tree's program, not yet stripped.
 #   check_deb.sh BUILD_DIR SCRATCH_DIR APP_ID EXECUTABLE ICON_SIZE...
 set -euo pipefail
 build=$1 scratch=$2 executable=$4
@@ -73,5 +74,8 @@ file "$program" | grep -q ', stripped' ||
 if readelf --dynamic "$program" | grep -E 'R(UN)?PATH'; then
     packaging_fail "the packaged executable looks for libraries outside the system's paths"
 fi
+# As hardened as Debian builds its own packages; the build tree's program
+# is the same one before stripping.
+packaging_hardening "$program" "$VANTRIGO_PROGRAM" "$scratch"
 packaging_check_tree "$scratch/root" /usr "$@"
 echo "$(basename "$deb"): ok"

@@ -134,3 +134,61 @@ packaging_check_tree() {
     grep -q "^Copyright " "$base/share/doc/$executable/copyright" ||
         packaging_fail "the copyright file names no holder"
 }
+
+# hardening-check (devscripts) on a shipped executable: every line "yes".
+# Two lines can say so only when the program gives them something to find,
+# and then must. Stack clash probes are made only in a function whose frame
+# passes a page, which none of ours has; the linker marks a program for
+# control-flow protection only when every object linked is marked, the C
+# library's start files included (Debian 12's are not): a trivial program
+# built with -fcf-protection shows whether this toolchain can mark one at
+# all. Where it cannot say yes, the unstripped build of the same program
+# (the same build ID) must show every compilation unit compiled with the
+# flag, and for control flow main starting with its landing mark.
+#   packaging_hardening PROGRAM UNSTRIPPED SCRATCH_DIR
+packaging_hardening() {
+    local program=$1 unstripped=$2 scratch=$3 line name value checked=0
+    [ "$(packaging_build_id "$program")" = "$(packaging_build_id "$unstripped")" ] ||
+        packaging_fail "$unstripped is not the build of $program"
+    local producers
+    producers=$(readelf --debug-dump=info "$unstripped" 2>/dev/null | grep 'DW_AT_producer.*GNU C') ||
+        packaging_fail "$unstripped has no compilation units in its debug information"
+    # Whether every compilation unit of the unstripped program had FLAG.
+    compiled_with() { ! grep -q -v -e "$1" <<<"$producers"; }
+    echo 'int main() { return 0; }' >"$scratch/marked.cpp"
+    local marks_programs=false
+    if c++ -fcf-protection "$scratch/marked.cpp" -o "$scratch/marked" &&
+        readelf --notes "$scratch/marked" >"$scratch/marked.notes" &&
+        grep -q 'x86 feature: IBT, SHSTK' "$scratch/marked.notes"; then
+        marks_programs=true
+    fi
+    # Whether main's first instruction is the landing mark (endbr64).
+    landing_mark() {
+        objdump --disassemble=main "$unstripped" >"$scratch/main.txt" &&
+            awk 'seen { marked = /endbr64/; exit } /<main>:$/ { seen = 1 }
+                END { exit !marked }' "$scratch/main.txt"
+    }
+
+    hardening-check "$program" >"$scratch/hardening.txt" || true
+    cat "$scratch/hardening.txt"
+    while IFS= read -r line; do
+        [[ $line == " "*": "* ]] || continue
+        name=${line%%: *} value=${line#*: }
+        name=${name# }
+        checked=$((checked + 1))
+        case $name:$value in
+            *:yes*) continue ;;
+            "Stack clash protection:unknown, no -fstack-clash-protection instructions found")
+                compiled_with -fstack-clash-protection && continue ;;
+            "Control flow integrity:no, not found!")
+                ! $marks_programs && compiled_with -fcf-protection && landing_mark && continue ;;
+        esac
+        packaging_fail "hardening-check: $name: $value"
+    done <"$scratch/hardening.txt"
+    [ "$checked" -ge 7 ] || packaging_fail "hardening-check reported $checked features, not 7 or more"
+}
+
+# The build ID the linker gave an ELF file.
+packaging_build_id() {
+    readelf --notes "$1" | sed -n 's/^ *Build ID: //p'
+}
