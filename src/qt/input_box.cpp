@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "converter/input_guards.h"
+#include "qt/caret_rest.h"
 #include "qt/text_codec.h"
 #include "qt/window_looks.h"
 
@@ -122,6 +123,7 @@ InputBox::InputBox(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(kDefaultLengthLimit);
     setAcceptDrops(false);
     hideSelectionWhileInactive();
+    new CaretRest(*this);
     // A selection a composition stood over means nothing in another text.
     connect(this, &QLineEdit::textChanged, this, [this] { composedOver_.reset(); });
 }

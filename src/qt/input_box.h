@@ -3,7 +3,8 @@
 // holds for typing, pasting and what assistive technology writes, never for
 // text set by the program, and never cuts a text that is already there. The
 // limit counts as the converter counts a text: in GBK bytes. Its selection is
-// not seen while its window is inactive.
+// not seen while its window is inactive, and its caret rests as the desktop
+// says (CaretRest).
 #pragma once
 
 #include <QLineEdit>
