@@ -1,12 +1,13 @@
 # Shared by the scripts: the Debian packages the project needs, and installing
 # the missing ones. Sourced, not run.
 
-# Building the core, the window, the benchmarks and the package's files
+# Building the core, the window (libxcb and libwayland-client tell whether a
+# display is there), the benchmarks and the package's files
 # (appstream: the metainfo is written for the release's AppStream).
 VANTRIGO_BUILD_PACKAGES=(
     build-essential cmake pkgconf git
     qt6-base-dev libasound2-dev libgl-dev
-    libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
+    libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev libwayland-dev
     fonts-arphic-uming
     qt6-base-private-dev file dpkg-dev appstream
 )

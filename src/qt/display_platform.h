@@ -1,8 +1,10 @@
 // Which of Qt's display platforms the program starts on, decided before Qt
 // connects: whether an X server or a Wayland compositor can be reached at all,
-// by a plain connection to its socket, as the client libraries would make it.
-// With none to reach, the program says so in one line instead of letting Qt
-// fail; every other failure is Qt's to report.
+// asked of libxcb and libwayland-client, the libraries Qt's own platforms
+// connect with. With none to reach, the program says so in one line instead
+// of letting Qt fail; a display that is not there is passed over in silence
+// where Qt would try it first and warn before falling back; every other
+// failure is Qt's to report.
 #pragma once
 
 #include <functional>
@@ -11,30 +13,27 @@
 
 namespace vantrigo::qt {
 
-// What the environment says about displays, as Qt and the client libraries
-// read it. An unset variable is empty.
+// What the environment says about displays, as Qt reads it. An unset
+// variable is empty.
 struct DisplayEnvironment {
     std::string platform;        // QT_QPA_PLATFORM: Qt platforms to try, separated by ';'
     std::string xDisplay;        // DISPLAY
-    std::string waylandDisplay;  // WAYLAND_DISPLAY; libwayland's default is "wayland-0"
-    std::string waylandSocket;   // WAYLAND_SOCKET: a connection handed down by the compositor
-    std::string runtimeDir;      // XDG_RUNTIME_DIR, where compositors keep their sockets
+    std::string waylandDisplay;  // WAYLAND_DISPLAY
+    std::string sessionType;     // XDG_SESSION_TYPE: "wayland" has Qt try Wayland first
 
     static DisplayEnvironment ofThisProcess();
 };
 
-// Whether an X server listens at the display name, in DISPLAY's syntax:
-// [protocol/][host]:number[.screen], or the path of a socket. A local display
-// is tried at the abstract socket and the socket file of /tmp/.X11-unix, then
-// over TCP as libxcb does; a host's over TCP at port 6000 + number. Only the
-// connection is made: whether the server accepts us is for Qt to find out.
-//   canReachXServer(":0")  canReachXServer("localhost:10.0")  canReachXServer("unix/:1")
+// Whether libxcb connects to an X server at the display name (DISPLAY's
+// syntax) and the server takes us, as the connection Qt's xcb platform makes.
+//   canReachXServer(":0")  canReachXServer("127.0.0.1:10.0")  canReachXServer("unix/:1")
 bool canReachXServer(std::string_view display);
 
-// Whether a Wayland compositor listens where libwayland would connect: a
-// handed-down WAYLAND_SOCKET, or WAYLAND_DISPLAY (an absolute path, or a name
-// in XDG_RUNTIME_DIR, which a relative name needs).
-bool canReachCompositor(const DisplayEnvironment& environment);
+// Whether libwayland-client connects to a compositor where Qt's Wayland
+// platform would: WAYLAND_DISPLAY (or wayland-0) in XDG_RUNTIME_DIR of this
+// process, or an absolute path. A connection handed down in WAYLAND_SOCKET is
+// taken as it is: connecting would use it up before Qt could.
+bool canReachCompositor();
 
 // The kinds of display a Qt platform connects to.
 enum class DisplayKind { X, Wayland };
@@ -47,12 +46,13 @@ struct PlatformChoice {
     std::string platform;
 };
 
-// With QT_QPA_PLATFORM set, Qt tries what it names: reachable unless every
-// entry is an X or Wayland platform whose display is not there (Qt judges
-// the others). Unset, Qt chooses by itself: X, or Wayland first in a Wayland
-// session and X after it. So an X server there leaves Qt's choice; without
-// one, a compositor there is asked for, which Qt outside a Wayland session
-// would not try. `reach` is asked at most once per kind, and only as needed.
+// Qt tries the platforms QT_QPA_PLATFORM names, in order; unset, X, or in a
+// Wayland session (XDG_SESSION_TYPE) Wayland first and X after it. Whichever
+// X or Wayland platform would be tried first without its display there is
+// left out, so that Qt neither warns of it nor fails on it: the rest is asked
+// for, and with nothing left the choice is unreachable. A platform of another
+// kind is Qt's to judge. `reach` is asked at most once per kind, and only as
+// needed.
 PlatformChoice choosePlatform(const DisplayEnvironment& environment,
                               const std::function<bool(DisplayKind)>& reach);
 

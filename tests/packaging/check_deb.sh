@@ -48,8 +48,21 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # Each library the executable needs, by the package of this system that holds
 # it (whatever the release calls it: libqt6core6 on Debian 12, libqt6core6t64
-# on Debian 13), with a version floor as dpkg-shlibdeps writes it.
+# on Debian 13), with a version floor as dpkg-shlibdeps writes it: one unless
+# the package's symbols file says that every symbol the executable takes from
+# it is in every version of the library (0), as libxcb1's does.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+nm --dynamic --undefined-only "$program" | awk '{ sub(/@.*/, "", $2); print $2 }' | sort -u \
+    >"$scratch/imports"
+# Whether PACKAGE's symbols file gives a symbol the executable takes a version.
+needs_floor() {
+    local symbols
+    symbols=$(dpkg-query --control-path "$1" symbols 2>/dev/null) || return 0
+    [ -f "$symbols" ] || return 0
+    awk 'NR == FNR { imported[$1]; next }
+        /^ / { name = $1; sub(/@.*/, "", name); if (name in imported && $2 != "0") found = 1 }
+        END { exit !found }' "$scratch/imports" "$symbols"
+}
 needed=$(readelf --dynamic "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 [ -n "$needed" ] || packaging_fail "the executable needs no shared library?"
 for library in $needed; do
@@ -57,8 +70,12 @@ for library in $needed; do
         sort -u) || true
     [ "$(wc -w <<<"$owners")" -eq 1 ] ||
         packaging_fail "no single package holds $library here (found: ${owners:-none})"
-    relates "$depends" "$owners (>= " ||
-        packaging_fail "Depends lacks $owners (for $library) with its version from dpkg-shlibdeps"
+    if needs_floor "$owners"; then
+        relates "$depends" "$owners (>= " ||
+            packaging_fail "Depends lacks $owners (for $library) with its version from dpkg-shlibdeps"
+    else
+        relates "$depends" "$owners" || packaging_fail "Depends lacks $owners (for $library)"
+    fi
 done
 relates "$depends" fonts-arphic-uming || packaging_fail "Depends lacks the font"
 relates "$(field Recommends)" qt6-wayland || packaging_fail "Recommends lacks qt6-wayland"

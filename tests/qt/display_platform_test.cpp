@@ -1,20 +1,29 @@
 // Which display platform the program asks Qt for, and whether a display is
-// there at all: the display names as the X and Wayland client libraries read
-// them, against sockets this test listens on (an abstract X socket, a socket
-// file, a TCP port), and the choice among the platforms asked for.
+// there at all: display names as libxcb reads them, against X servers this
+// test plays itself (the server's side of the connection setup, which
+// libxcb checks: one that takes the client and one that turns it away, on an
+// abstract socket and a TCP port of the loopback address, named by number so
+// that no name needs resolving); where libwayland-client
+// connects, against sockets the test listens on; and the choice among the
+// platforms asked for.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qt/display_platform.h"
@@ -56,6 +65,7 @@ public:
 
     bool listening() const { return listening_; }
     int port() const { return port_; }
+    int socket() const { return socket_; }
 
 private:
     int socket_ = -1;
@@ -63,10 +73,105 @@ private:
     int port_ = 0;
 };
 
+// Reads exactly size bytes, or fails.
+bool readAll(int socket, void* data, std::size_t size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    while (size > 0) {
+        const ssize_t got = ::read(socket, bytes, size);
+        if (got <= 0) return false;
+        bytes += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+std::size_t padded(std::size_t size) { return (size + 3) / 4 * 4; }
+
+// The server's side of X's connection setup, in the client's byte order
+// (little-endian here, as libxcb on this machine sends it): the client's
+// request with its authorisation is read, then the answer written. Taken: a
+// server with no screens, which is all libxcb reads of it; turned away: the
+// reason a server gives without authorisation.
+void answerSetup(int client, bool takes) {
+    std::array<unsigned char, 12> request{};
+    if (!readAll(client, request.data(), request.size()) || request[0] != 'l') return;
+    const std::size_t nameLength = request[6] | (request[7] << 8);
+    const std::size_t dataLength = request[8] | (request[9] << 8);
+    std::vector<unsigned char> authorisation(padded(nameLength) + padded(dataLength));
+    if (!readAll(client, authorisation.data(), authorisation.size())) return;
+
+    std::vector<unsigned char> answer(8);
+    answer[2] = 11;  // protocol 11.0
+    if (takes) {
+        answer[0] = 1;
+        answer.resize(8 + 32);  // no vendor, formats or screens
+    } else {
+        const std::string reason = "No protocol specified\n";
+        answer[1] = static_cast<unsigned char>(reason.size());
+        answer.insert(answer.end(), reason.begin(), reason.end());
+        answer.resize(8 + padded(reason.size()));
+    }
+    const std::size_t words = (answer.size() - 8) / 4;
+    answer[6] = static_cast<unsigned char>(words & 0xff);
+    answer[7] = static_cast<unsigned char>(words >> 8);
+    [[maybe_unused]] const ssize_t written = ::write(client, answer.data(), answer.size());
+}
+
+// Answers the connection setup on each of its listeners until destroyed.
+class XServers {
+public:
+    // A listener whose clients the server takes, or turns away.
+    void add(std::unique_ptr<Listener> listener, bool takes) {
+        servers_.push_back({std::move(listener), takes});
+    }
+    void start() {
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~XServers() {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Server {
+        std::unique_ptr<Listener> listener;
+        bool takes = false;
+    };
+
+    void serve() {
+        std::vector<pollfd> waiting;
+        for (const Server& server : servers_)
+            waiting.push_back({server.listener->socket(), POLLIN, 0});
+        while (!stopping_) {
+            if (::poll(waiting.data(), waiting.size(), 50) <= 0) continue;
+            for (std::size_t i = 0; i < waiting.size(); ++i) {
+                if ((waiting[i].revents & POLLIN) == 0) continue;
+                const int client = ::accept4(waiting[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client < 0) continue;
+                answerSetup(client, servers_[i].takes);
+                ::close(client);
+            }
+        }
+    }
+
+    std::vector<Server> servers_;
+    std::thread thread_;
+    std::atomic<bool> stopping_ = false;
+};
+
 struct Asked {
     bool x = false;
     bool wayland = false;
 };
+
+// Sets or, when empty, removes an environment variable.
+void setVariable(const char* name, const QString& value) {
+    if (value.isEmpty()) {
+        qunsetenv(name);
+    } else {
+        qputenv(name, value.toLocal8Bit());
+    }
+}
 
 }  // namespace
 
@@ -75,42 +180,46 @@ class DisplayPlatformTest : public QObject {
 
 private:
     QTemporaryDir folder;
-    // An X display number with an abstract socket, and one with none.
-    int abstractDisplay = 0;
+    // X display numbers: one that takes clients, one that turns them away,
+    // one with nothing listening, and one with a TCP port only.
+    int takingDisplay = 0;
+    int refusingDisplay = 0;
     int absentDisplay = 0;
-    // An X display number whose TCP port listens.
     int tcpDisplay = 0;
-    std::string socketPath;
-    std::vector<std::unique_ptr<Listener>> listeners;
+    XServers servers;
+    std::vector<std::unique_ptr<Listener>> compositors;
 
-    void listen(std::unique_ptr<Listener> listener) {
-        QVERIFY(listener->listening());
-        listeners.push_back(std::move(listener));
+    static std::unique_ptr<Listener> listening(std::unique_ptr<Listener> listener) {
+        if (!listener->listening()) qFatal("a test socket does not listen");
+        return listener;
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(folder.isValid());
         // Numbers no real server uses, different from run to run.
-        abstractDisplay = 30000 + int(::getpid() % 20000);
-        absentDisplay = abstractDisplay + 1;
-        listen(
-            std::make_unique<Listener>("/tmp/.X11-unix/X" + std::to_string(abstractDisplay), true));
-        auto tcp = std::make_unique<Listener>();
+        takingDisplay = 30000 + int(::getpid() % 20000);
+        refusingDisplay = takingDisplay + 1;
+        absentDisplay = takingDisplay + 2;
+        const auto xSocket = [](int number) { return "/tmp/.X11-unix/X" + std::to_string(number); };
+        servers.add(listening(std::make_unique<Listener>(xSocket(takingDisplay), true)), true);
+        servers.add(listening(std::make_unique<Listener>(xSocket(refusingDisplay), true)), false);
+        auto tcp = listening(std::make_unique<Listener>());
         tcpDisplay = tcp->port() - 6000;
         QVERIFY(tcpDisplay > 0);
-        listen(std::move(tcp));
-        socketPath = folder.filePath(QStringLiteral("X-socket")).toStdString();
-        listen(std::make_unique<Listener>(socketPath, false));
-        listen(std::make_unique<Listener>(
-            folder.filePath(QStringLiteral("wayland-vantrigo")).toStdString(), false));
+        servers.add(std::move(tcp), true);
+        servers.start();
+
+        compositors.push_back(listening(std::make_unique<Listener>(
+            folder.filePath(QStringLiteral("wayland-vantrigo")).toStdString(), false)));
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("session")));
-        listen(std::make_unique<Listener>(
-            folder.filePath(QStringLiteral("session/wayland-0")).toStdString(), false));
+        compositors.push_back(listening(std::make_unique<Listener>(
+            folder.filePath(QStringLiteral("session/wayland-0")).toStdString(), false)));
     }
 
-    // DISPLAY as libxcb reads it: {a} has a local socket, {t} a TCP port
-    // only, {n} nothing; {p} is the path of a socket.
+    // DISPLAY as libxcb reads it: {a} has a local socket whose server takes
+    // us, {r} one whose server turns us away, {n} nothing, {t} a TCP port
+    // only; {f} is this test's folder.
     void xDisplayNames_data() {
         QTest::addColumn<QString>("display");
         QTest::addColumn<bool>("reachable");
@@ -120,38 +229,37 @@ private slots:
         QTest::newRow("the host unix")            << "unix:{a}" << true;
         QTest::newRow("the protocol unix")        << "unix/:{a}" << true;
         QTest::newRow("an unknown protocol")      << "decnet/:{a}" << false;
+        QTest::newRow("local, turned away")       << ":{r}" << false;
         QTest::newRow("local, not there")         << ":{n}" << false;
-        QTest::newRow("a host over TCP")          << "localhost:{t}" << true;
-        QTest::newRow("an address over TCP")      << "127.0.0.1:{t}.0" << true;
-        QTest::newRow("the protocol tcp")         << "tcp/localhost:{t}" << true;
+        QTest::newRow("an address over TCP")      << "127.0.0.1:{t}" << true;
+        QTest::newRow("an address, a screen")     << "127.0.0.1:{t}.0" << true;
+        QTest::newRow("the protocol tcp")         << "tcp/127.0.0.1:{t}" << true;
         QTest::newRow("the protocol inet")        << "inet/127.0.0.1:{t}" << true;
-        QTest::newRow("local, then TCP")          << ":{t}" << true;
         QTest::newRow("unix asked, TCP only")     << "unix/:{t}" << false;
-        QTest::newRow("a host, not there")        << "localhost:{n}" << false;
-        QTest::newRow("a socket path")            << "{p}" << true;
-        QTest::newRow("a socket path, a screen")  << "{p}.0" << true;
-        QTest::newRow("unix: and a socket path")  << "unix:{p}" << true;
-        QTest::newRow("a path of no socket")      << "{p}x" << false;
+        QTest::newRow("an address, not there")    << "127.0.0.1:{n}" << false;
+        QTest::newRow("a path of no socket")      << "unix:{f}/X-none" << false;
         QTest::newRow("empty")                    << "" << false;
         QTest::newRow("no colon")                 << "nonsense" << false;
         QTest::newRow("no number")                << ":" << false;
         QTest::newRow("a letter for the number")  << ":x" << false;
         QTest::newRow("a letter for the screen")  << ":{a}.x" << false;
-        QTest::newRow("beyond the ports")         << "localhost:70000" << false;
+        QTest::newRow("beyond the ports")         << "127.0.0.1:70000" << false;
         // clang-format on
     }
     void xDisplayNames() {
         QFETCH(QString, display);
         QFETCH(bool, reachable);
-        display.replace(QStringLiteral("{a}"), QString::number(abstractDisplay))
+        display.replace(QStringLiteral("{a}"), QString::number(takingDisplay))
+            .replace(QStringLiteral("{r}"), QString::number(refusingDisplay))
             .replace(QStringLiteral("{n}"), QString::number(absentDisplay))
             .replace(QStringLiteral("{t}"), QString::number(tcpDisplay))
-            .replace(QStringLiteral("{p}"), QString::fromStdString(socketPath));
+            .replace(QStringLiteral("{f}"), folder.path());
         QCOMPARE(canReachXServer(display.toStdString()), reachable);
     }
 
-    // Where libwayland connects: {f} is this test's folder, which holds the
-    // socket wayland-vantrigo, and a folder "session" with wayland-0.
+    // Where libwayland connects, from this process's environment: {f} is this
+    // test's folder, which holds the socket wayland-vantrigo, and a folder
+    // "session" with wayland-0.
     void waylandSockets_data() {
         QTest::addColumn<QString>("waylandDisplay");
         QTest::addColumn<QString>("waylandSocket");
@@ -163,7 +271,7 @@ private slots:
         QTest::newRow("no name, no wayland-0")        << "" << "" << "{f}" << false;
         QTest::newRow("a name not there")             << "wayland-none" << "" << "{f}" << false;
         QTest::newRow("a name, no runtime folder")    << "wayland-vantrigo" << "" << "" << false;
-        QTest::newRow("a path")                       << "{f}/wayland-vantrigo" << "" << "" << true;
+        QTest::newRow("a path")                       << "{f}/wayland-vantrigo" << "" << "{f}" << true;
         QTest::newRow("a path not there")             << "{f}/wayland-none" << "" << "{f}" << false;
         QTest::newRow("a handed-down connection")     << "" << "5" << "" << true;
         // clang-format on
@@ -173,44 +281,53 @@ private slots:
         QFETCH(QString, waylandSocket);
         QFETCH(QString, runtimeDir);
         QFETCH(bool, reachable);
-        DisplayEnvironment environment;
-        environment.waylandDisplay =
-            waylandDisplay.replace(QStringLiteral("{f}"), folder.path()).toStdString();
-        environment.waylandSocket = waylandSocket.toStdString();
-        environment.runtimeDir =
-            runtimeDir.replace(QStringLiteral("{f}"), folder.path()).toStdString();
-        QCOMPARE(canReachCompositor(environment), reachable);
+        setVariable("WAYLAND_DISPLAY",
+                    waylandDisplay.replace(QStringLiteral("{f}"), folder.path()));
+        setVariable("WAYLAND_SOCKET", waylandSocket);
+        setVariable("XDG_RUNTIME_DIR", runtimeDir.replace(QStringLiteral("{f}"), folder.path()));
+        QCOMPARE(canReachCompositor(), reachable);
+        // The handed-down connection is left for Qt.
+        QCOMPARE(qEnvironmentVariable("WAYLAND_SOCKET"), waylandSocket);
     }
 
-    // The platforms asked for (QT_QPA_PLATFORM) against the displays there:
-    // whether the program starts Qt, the platform it asks for, and which
-    // displays it had to try.
+    // The platforms asked for (QT_QPA_PLATFORM) in a session of a type
+    // (XDG_SESSION_TYPE) against the displays there: whether the program
+    // starts Qt, the platform it asks for, and which displays it had to try.
     void platformChoice_data() {
         QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("session");
         QTest::addColumn<bool>("xThere");
         QTest::addColumn<bool>("waylandThere");
         QTest::addColumn<bool>("reachable");
         QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("tried");  // x, w, both or none
         // clang-format off
-        QTest::newRow("none asked, X there")        << "" << true << true << true << "" << "x";
-        QTest::newRow("none asked, Wayland only")   << "" << false << true << true << "wayland" << "both";
-        QTest::newRow("none asked, none there")     << "" << false << false << false << "" << "both";
-        QTest::newRow("X asked, there")             << "xcb" << true << false << true << "" << "x";
-        QTest::newRow("X asked, not there")         << "xcb" << false << true << false << "" << "x";
-        QTest::newRow("X with options")             << "xcb:nograb" << false << true << false << "" << "x";
-        QTest::newRow("Wayland asked, X only")      << "wayland" << true << false << false << "" << "w";
-        QTest::newRow("Wayland's EGL, there")       << "wayland-egl" << false << true << true << "" << "w";
-        QTest::newRow("Wayland then X, X only")     << "wayland;xcb" << true << false << true << "" << "both";
-        QTest::newRow("Wayland then X, Wayland")    << "wayland;xcb" << false << true << true << "" << "w";
-        QTest::newRow("X twice, not there")         << "xcb;xcb" << false << false << false << "" << "x";
-        QTest::newRow("offscreen")                  << "offscreen" << false << false << true << "" << "none";
-        QTest::newRow("an unknown platform")        << "bogus" << false << false << true << "" << "none";
-        QTest::newRow("X, then one Qt judges")      << "xcb;eglfs" << false << false << true << "" << "x";
+        QTest::newRow("none asked, X there")         << "" << "" << true << true << true << "" << "x";
+        QTest::newRow("none asked, Wayland only")    << "" << "" << false << true << true << "wayland" << "both";
+        QTest::newRow("none asked, none there")      << "" << "" << false << false << false << "" << "both";
+        QTest::newRow("X session, X there")          << "" << "x11" << true << false << true << "" << "x";
+        QTest::newRow("Wayland session, both there") << "" << "wayland" << true << true << true << "" << "w";
+        QTest::newRow("Wayland session, X only")     << "" << "wayland" << true << false << true << "xcb" << "both";
+        QTest::newRow("Wayland session, none there") << "" << "wayland" << false << false << false << "" << "both";
+        QTest::newRow("X asked, there")              << "xcb" << "" << true << false << true << "" << "x";
+        QTest::newRow("X asked, not there")          << "xcb" << "" << false << true << false << "" << "x";
+        QTest::newRow("X with options")              << "xcb:nograb" << "" << false << true << false << "" << "x";
+        QTest::newRow("X asked in a Wayland session") << "xcb" << "wayland" << true << true << true << "" << "x";
+        QTest::newRow("Wayland asked, X only")       << "wayland" << "" << true << false << false << "" << "w";
+        QTest::newRow("Wayland's EGL, there")        << "wayland-egl" << "" << false << true << true << "" << "w";
+        QTest::newRow("Wayland then X, X only")      << "wayland;xcb" << "" << true << false << true << "xcb" << "both";
+        QTest::newRow("Wayland then X with options") << "wayland;xcb:nograb" << "" << true << false << true << "xcb:nograb" << "both";
+        QTest::newRow("Wayland then X, Wayland")     << "wayland;xcb" << "" << false << true << true << "" << "w";
+        QTest::newRow("X twice, not there")          << "xcb;xcb" << "" << false << false << false << "" << "x";
+        QTest::newRow("offscreen")                   << "offscreen" << "" << false << false << true << "" << "none";
+        QTest::newRow("an unknown platform")         << "bogus" << "" << false << false << true << "" << "none";
+        QTest::newRow("X, then one Qt judges")       << "xcb;eglfs" << "" << false << false << true << "eglfs" << "x";
+        QTest::newRow("X there, then one Qt judges") << "xcb;eglfs" << "" << true << false << true << "" << "x";
         // clang-format on
     }
     void platformChoice() {
         QFETCH(QString, asked);
+        QFETCH(QString, session);
         QFETCH(bool, xThere);
         QFETCH(bool, waylandThere);
         QFETCH(bool, reachable);
@@ -218,6 +335,7 @@ private slots:
         QFETCH(QString, tried);
         DisplayEnvironment environment;
         environment.platform = asked.toStdString();
+        environment.sessionType = session.toStdString();
         Asked triedKinds;
         int asks = 0;
         const PlatformChoice choice = choosePlatform(environment, [&](DisplayKind kind) {

@@ -2,11 +2,23 @@
 // x11_server fixture): what Qt and the libraries under it print reaches
 // standard error as they print it, with Qt's category, whether the start
 // fails, succeeds or aborts; a failure of Qt's platform says Qt's own reason
-// and ends with status 1; and a closed standard error changes nothing.
+// and ends with status 1; a Wayland compositor that is not there is passed
+// over without a word where Qt would try it first; and a closed standard
+// error changes nothing.
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
 
 #include "program_driver.h"
 
@@ -39,6 +51,60 @@ Ended runToItsEnd(const QStringList& changes) {
             QString::fromLocal8Bit(program.readAllStandardOutput()),
             QString::fromLocal8Bit(program.readAllStandardError())};
 }
+
+// A Unix socket bound at path; -1 if it cannot be.
+int boundSocket(const QString& path) {
+    const QByteArray name = path.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return -1;
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// Leaves a socket file at path that nothing listens on any more, as a
+// compositor that was killed leaves its socket behind.
+bool leaveStaleSocket(const QString& path) {
+    const int socket = boundSocket(path);
+    ::close(socket);
+    return socket >= 0;
+}
+
+// A compositor that takes each connection and hangs up at once: there to
+// connect to, and failing the client as a compositor that dies does.
+class HangingUpCompositor {
+public:
+    explicit HangingUpCompositor(const QString& path) : socket_(boundSocket(path)) {
+        if (socket_ < 0 || ::listen(socket_, 8) != 0) return;
+        thread_ = std::thread([this] {
+            pollfd waiting{socket_, POLLIN, 0};
+            while (!stopping_) {
+                if (::poll(&waiting, 1, 50) <= 0) continue;
+                const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) ::close(client);
+            }
+        });
+    }
+    ~HangingUpCompositor() {
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+        ::close(socket_);
+    }
+    HangingUpCompositor(const HangingUpCompositor&) = delete;
+    HangingUpCompositor& operator=(const HangingUpCompositor&) = delete;
+
+    bool listening() const { return thread_.joinable(); }
+
+private:
+    int socket_;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -76,6 +142,57 @@ private slots:
         QCOMPARE(ended.out, QString());
         const QRegularExpression expected(QLatin1Char('^') + firstLine);
         QVERIFY2(expected.match(ended.err).hasMatch(), qPrintable(ended.err));
+    }
+
+    // With the X server there and Wayland tried first (a Wayland session, or
+    // QT_QPA_PLATFORM), a compositor that is gone is passed over in silence:
+    // Qt would say it failed to create wl_display and could not load its
+    // Wayland plugin before opening the window on X all the same.
+    void aGoneCompositorIsPassedOverQuietly_data() {
+        QTest::addColumn<QStringList>("set");
+        const QStringList session{QStringLiteral("XDG_SESSION_TYPE=wayland"),
+                                  QStringLiteral("QT_QPA_PLATFORM=")};
+        // clang-format off
+        QTest::newRow("a Wayland session, no socket")
+            << session + QStringList{"WAYLAND_DISPLAY=wayland-gone"};
+        QTest::newRow("a Wayland session, a stale socket")
+            << session + QStringList{"WAYLAND_DISPLAY=wayland-stale"};
+        QTest::newRow("a Wayland session, no WAYLAND_DISPLAY")
+            << session + QStringList{"WAYLAND_DISPLAY="};
+        QTest::newRow("Wayland asked first, no socket")
+            << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=wayland-gone"};
+        // clang-format on
+    }
+    void aGoneCompositorIsPassedOverQuietly() {
+        QFETCH(QStringList, set);
+        ProgramUnderTest program(QStringLiteral("pcm.!default { type null }\n"));
+        QVERIFY(leaveStaleSocket(program.home() + QStringLiteral("/runtime/wayland-stale")));
+        Launch launch;
+        launch.environment = set;
+        QVERIFY2(program.start(launch), "the program's window did not appear");
+        program.activate();
+        program.keys({QStringLiteral("alt+F4")});
+        QVERIFY(program.waitForEnd().has_value());
+        QVERIFY(program.endedNormally());
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(program.printed(), QString());
+    }
+
+    // A compositor that is there but fails is Qt's to report: its words stay,
+    // and the program ends with status 1 as Qt ends it.
+    void aFailingCompositorKeepsQtsWords() {
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        HangingUpCompositor compositor(runtime.filePath(QStringLiteral("wayland-failing")));
+        QVERIFY(compositor.listening());
+        const Ended ended = runToItsEnd({QStringLiteral("XDG_SESSION_TYPE=wayland"),
+                                         QStringLiteral("QT_QPA_PLATFORM="),
+                                         QStringLiteral("WAYLAND_DISPLAY=wayland-failing"),
+                                         QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
+        QCOMPARE(ended.status, QProcess::NormalExit);
+        QCOMPARE(ended.code, 1);
+        QVERIFY2(ended.err.contains(QStringLiteral("Wayland")), qPrintable(ended.err));
+        QVERIFY2(!ended.err.contains(QStringLiteral("vantrigo:")), qPrintable(ended.err));
     }
 
     // Plugin loading debugged: the window opens and every message keeps its
