@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the release of the checked-out commit again as someone else would:
-# scripts/release --no-test in a clone in another folder, later, under
-# another umask, in another locale and time zone; and compares it file by
-# file with the first release of the commit: the checkout's dist/ when it
-# holds one, else one made here first in a clone of its own. On a difference
+# scripts/release --no-test in a clone in another folder, one whose name is
+# not ASCII, later, under another umask, in another time zone and in a
+# locale this machine does not have (a LANG brought in over ssh); and
+# compares it file by file with the first release of the commit: the
+# checkout's dist/ when it holds one, else one made here first in a clone of
+# its own, in a locale that is installed (made here for it). On a difference
 # names the first file that differs and shows the start of diffoscope's
 # account of it.
 #
@@ -81,11 +83,21 @@ check_release() {
     done
 }
 
-# The first release: the checkout's own, or one made here.
+# A locale that sorts and writes dates otherwise than English, made here so
+# that nothing is installed for it.
+locales=$work/locales
+if [ ! -d "$locales/zh_CN.UTF-8" ]; then
+    mkdir -p "$locales"
+    localedef --quiet -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" ||
+        packaging_fail "localedef cannot make zh_CN.UTF-8 (package locales)"
+fi
+
+# The first release: the checkout's own, or one made here in that locale.
 first=$source_dir/dist
 if [ ! -f "$first/SHA256SUMS" ] || [ "$(recorded_commits "$first" | sort -u)" != "$commit" ]; then
     echo "no release of $commit in $first: making one"
-    release_in_clone "$work/first" "$work/first.log"
+    release_in_clone "$work/first" "$work/first.log" \
+        LOCPATH="$locales" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8
     first=$work/first/dist
 fi
 check_release "$first"
@@ -102,31 +114,32 @@ if [ "$(find "$first" -maxdepth 1 -name '*.deb' | wc -l)" -gt 1 ]; then
 fi
 
 # The second: another folder, on tmpfs when there is room (its folders list
-# their files in another order than ext4's, and weigh nothing), later, the
-# other umask, a locale that sorts and writes dates otherwise (made here, so
-# that nothing is installed for it), a time zone where the date is another
-# than in most of the world, and a git configured to archive with other
-# modes and line ends.
+# their files in another order than ext4's, and weigh nothing), named in
+# Chinese with a space and brackets, later, the other umask, a locale the
+# machine has not generated (where it has, LOCPATH hides it), a time zone
+# where the date is another than in most of the world, and a git configured
+# to archive with other modes and line ends.
 if [ "$(umask)" = 0002 ]; then other_umask=0022; else other_umask=0002; fi
 elsewhere=$work
 if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] &&
     [ "$(df --output=avail -k /dev/shm | tail -n 1)" -gt $((2 * 1024 * 1024)) ]; then
     elsewhere=$(mktemp -d /dev/shm/vantrigo-release.XXXXXX)
 fi
-second=$elsewhere/second
+second="$elsewhere/第二次 发布 (second)"
 # A tree on tmpfs goes when the test ends.
 finish() { [ "$elsewhere" = "$work" ] || rm -rf "$elsewhere"; }
 trap finish EXIT
-locales=$work/locales
-if [ ! -d "$locales/zh_CN.UTF-8" ]; then
-    mkdir -p "$locales"
-    localedef --quiet -i zh_CN -f UTF-8 "$locales/zh_CN.UTF-8" ||
-        packaging_fail "localedef cannot make zh_CN.UTF-8 (package locales)"
+missing_locale=()
+if locale -a | grep -ix 'zh_CN\.utf-\?8' >/dev/null; then
+    mkdir -p "$work/no-locales"
+    missing_locale=(LOCPATH="$work/no-locales")
 fi
+[ "$(env "${missing_locale[@]}" LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ] ||
+    packaging_fail "zh_CN.UTF-8 is installed here after all"
 (
     umask "$other_umask"
-    release_in_clone "$second" "$work/second.log" \
-        LOCPATH="$locales" LC_ALL=zh_CN.UTF-8 LANG=zh_CN.UTF-8 TZ='<+14>-14' \
+    release_in_clone "$second" "$work/second.log" "${missing_locale[@]}" \
+        LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 TZ='<+14>-14' \
         GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=tar.umask GIT_CONFIG_VALUE_0=0077 \
         GIT_CONFIG_KEY_1=core.autocrlf GIT_CONFIG_VALUE_1=true
 )
