@@ -6,7 +6,8 @@
 ;   !insertmacro VantrigoCloseIn FOLDER UN
 ;
 ; closes every copy that runs from FOLDER and aborts when one still runs,
-; before anything changed. With /S it asks each window to close as the
+; before anything changed, saying why: it could not be ended, or the user
+; chose to keep it. With /S it asks each window to close as the
 ; window's own close does (WM_CLOSE), and ends the process only if it has not
 ; ended some seconds later; otherwise it asks the user to close it, again and
 ; again, until it is closed or the user cancels. A copy that runs from another
@@ -40,9 +41,18 @@ LangString VantrigoRunningUninstall ${LANG_ENGLISH} \
   "Vantrigo is running. Close it, then click Retry to go on, or click Cancel to quit the uninstall."
 LangString VantrigoRunningUninstall ${LANG_SIMPCHINESE} \
   "Vantrigo 正在运行。请先关闭它，然后单击“重试”继续；或单击“取消”退出卸载程序。"
-; In the log of a silent run.
+; Why it stopped: in a silent run, a copy that could not be ended; when
+; asked, the user's Cancel.
 LangString VantrigoNotEnded ${LANG_ENGLISH} "Vantrigo is still running and could not be ended."
 LangString VantrigoNotEnded ${LANG_SIMPCHINESE} "Vantrigo 仍在运行，无法结束它。"
+LangString VantrigoKeptSetup ${LANG_ENGLISH} \
+  "You chose not to close Vantrigo, so Setup stopped before installing anything."
+LangString VantrigoKeptSetup ${LANG_SIMPCHINESE} \
+  "您选择了不关闭 Vantrigo，安装程序已停止，未安装任何内容。"
+LangString VantrigoKeptUninstall ${LANG_ENGLISH} \
+  "You chose not to close Vantrigo, so the uninstall stopped before removing anything."
+LangString VantrigoKeptUninstall ${LANG_SIMPCHINESE} \
+  "您选择了不关闭 Vantrigo，卸载已停止，未删除任何内容。"
 
 ; The installer's other questions, CMake's own texts in both languages.
 LangString VantrigoAlreadyInstalled ${LANG_ENGLISH} \
@@ -60,6 +70,7 @@ Var VantrigoEnded    ; 1 when it ended in that time
 Var VantrigoRetry    ; 1 when the user answered Retry
 Var VantrigoHeld     ; 1 when a process runs the folder's vantrigo.exe
 Var VantrigoWaited   ; how long a copy without a window was waited for, in ms
+Var VantrigoCancelled ; 1 when the user answered Cancel
 
 !macro VANTRIGO_CLOSING_FUNCTIONS UN
 
@@ -113,7 +124,7 @@ Function ${UN}VantrigoAwaitEnd
 FunctionEnd
 
 ; Asks the user to close the program; sets VantrigoRetry to 1 when they
-; answer Retry, to 0 when Cancel.
+; answer Retry, to 0 when Cancel (and VantrigoCancelled to 1).
 Function ${UN}VantrigoAsk
   StrCpy $VantrigoRetry 1
   !if "${UN}" == "un."
@@ -122,6 +133,7 @@ Function ${UN}VantrigoAsk
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(VantrigoRunningSetup)" IDRETRY retry
   !endif
   StrCpy $VantrigoRetry 0
+  StrCpy $VantrigoCancelled 1
 retry:
 FunctionEnd
 
@@ -199,6 +211,7 @@ Function ${UN}VantrigoCloseAll
   Pop $0
   StrCpy $VantrigoEnded 1
   StrCpy $VantrigoWaited 0
+  StrCpy $VantrigoCancelled 0
   ${Do}
     Call ${UN}VantrigoFindWindow
     ${If} $VantrigoWindow <> 0
@@ -236,7 +249,15 @@ FunctionEnd
 !macro VantrigoCloseIn FOLDER UN
   StrCpy $VantrigoFolder "${FOLDER}"
   Call ${UN}VantrigoCloseAll
-  ${If} $VantrigoEnded = 0
+  ${If} $VantrigoCancelled = 1
+    !if "${UN}" == "un."
+      DetailPrint "$(VantrigoKeptUninstall)"
+      Abort "$(VantrigoKeptUninstall)"
+    !else
+      DetailPrint "$(VantrigoKeptSetup)"
+      Abort "$(VantrigoKeptSetup)"
+    !endif
+  ${ElseIf} $VantrigoEnded = 0
     DetailPrint "$(VantrigoNotEnded)"
     Abort "$(VantrigoNotEnded)"
   ${EndIf}

@@ -7,7 +7,7 @@
 # (the ZIP's) is left running; one that does not answer is ended after a
 # while; while one this session cannot see (another user's) runs, the
 # uninstall gives up and removes nothing. Without /S they ask the user, in the user's language: Cancel leaves
-# everything as it was; Retry while it still runs asks again; once it is
+# everything as it was, and the page then says that the user chose it; Retry while it still runs asks again; once it is
 # closed, Retry goes on. Nothing of the program may be left after each
 # uninstall.
 #
@@ -169,6 +169,43 @@ fi
 expect "Cancel quits the installer (status 2, as NSIS's abort)" "$(program_status interactive)" 2
 kill -0 "$program_pid" 2>/dev/null && pass "the program still runs" || fail "the program was ended"
 check_new_files "after Cancel"
+
+# ---- asked: Cancel as the files are about to be written, in English --------------
+
+# Installed over, without removing the installed copy first: the question
+# comes on the last page, which then says why Setup stopped.
+rm -f "$state/interactive.status"
+(in_locale en_US.UTF-8 "$VANTRIGO_WINE" "$installer" </dev/null >"$state/interactive.log" 2>&1
+ echo "$?" >"$state/interactive.status") &
+if box=$(await_text "$title" \
+    "Vantrigo is already installed.   Do you want to uninstall the old version before installing the new one?"); then
+    # No: install over it.
+    press "$box" n
+    for page_title in MUI_TEXT_WELCOME_INFO_TITLE MUI_TEXT_DIRECTORY_TITLE MUI_TEXT_STARTMENU_TITLE; do
+        page=$(await_text "$title" "$(nsis_text English "$page_title")" "$box") && press "$page" Return
+    done
+    if box=$(await_text "$title" \
+        "Vantrigo is running. Close it, then click Retry to go on, or click Cancel to quit Setup." "$page"); then
+        press "$box" Escape
+        await_text "$title" "You chose not to close Vantrigo, so Setup stopped before installing anything." \
+            "$box" >/dev/null &&
+            pass "after Cancel, the page says that the user chose to keep the program and Setup stopped" ||
+            fail "after Cancel, the page does not say that the user chose to keep it: $(window_texts "$title" | grep '^Static' | tr '\n' ' ')"
+        window_texts "$title" | grep -q -F "could not be ended" &&
+            fail "after Cancel, the page says the program could not be ended" ||
+            pass "after Cancel, the page does not say the program could not be ended"
+        press "$page" Return
+    else
+        fail "the installer does not ask the user to close the running program"
+        window_texts "$title" >&2
+    fi
+else
+    fail "the installer does not ask whether to remove the installed version"
+    window_texts "$title" >&2
+fi
+[ "$(program_status interactive)" != running ] || fail "the stopped installer still runs"
+kill -0 "$program_pid" 2>/dev/null && pass "the program still runs" || fail "the program was ended"
+check_new_files "after Cancel on the last page"
 
 # ---- asked: Retry until it is closed, in Chinese ------------------------------------
 
