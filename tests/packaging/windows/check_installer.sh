@@ -3,8 +3,11 @@
 # under Wine in the prefix of the installer's tests (on the X server of the
 # x11_server fixture): a silent install, the files, the uninstaller's icon,
 # the Start-menu entry and the uninstall entry it leaves, the program started from its shortcut and closed
-# with Alt+F4, an install over the installed program, a silent uninstall, and
-# a second install removed the way Windows' list of programs removes it. Then
+# with Alt+F4, an install over the installed program, upgrades into another
+# folder (one with Chinese characters, spaces and brackets in its name) that
+# leave nothing of the old copy, the installed copy's folder offered when run
+# again, a silent uninstall, and a second install removed the way Windows'
+# list of programs removes it. Then
 # nothing of it may be left: no file, folder, shortcut or registry key.
 #
 #   check_installer.sh STATE_DIR
@@ -105,6 +108,62 @@ expect "then the same files are there" "$(files_in "$folder_unix")" \
     "Copyright.txt Uninstall.exe vantrigo.exe "
 expect "and the same Start-menu entries" "$(files_in "$menu")" "Uninstall.lnk Vantrigo.lnk "
 expect "and one uninstall entry" "$(reg_value "$uninstall_key" DisplayName)" Vantrigo
+
+# ---- a folder of the user's choice, and upgrades --------------------------------
+
+chosen='C:\Program Files\我的 工具 (测试)\Vantrigo'
+chosen_parent_unix="$WINEPREFIX/drive_c/Program Files/我的 工具 (测试)"
+chosen_unix=$chosen_parent_unix/Vantrigo
+read -r -a chosen_words <<<"$chosen"
+
+# An upgrade into another folder: the installer removes the installed copy
+# first, with its own uninstaller, and nothing of it may be left behind.
+wine_run "$installer" /S "/D=${chosen_words[0]}" "${chosen_words[@]:1}" >/dev/null
+expect "installing into a folder of the user's choice succeeds" "$?" 0
+expect "the files in that folder" "$(files_in "$chosen_unix")" "Copyright.txt Uninstall.exe vantrigo.exe "
+[ -e "$folder_unix" ] && fail "upgraded into another folder: the old one is left: $(files_in "$folder_unix")" ||
+    pass "upgraded into another folder: the old one is gone"
+
+# Run again as a user does, it offers the installed copy's folder.
+title="Vantrigo Setup"
+rm -f "$state/interactive.status"
+(in_locale en_US.UTF-8 "$VANTRIGO_WINE" "$installer" </dev/null >"$state/interactive.log" 2>&1
+ echo "$?" >"$state/interactive.status") &
+if box=$(await_text "$title" \
+    "Vantrigo is already installed.   Do you want to uninstall the old version before installing the new one?"); then
+    press "$box" Return
+    page=$(await_text "$title" "$(nsis_text English MUI_TEXT_WELCOME_INFO_TITLE)" "$box") &&
+        press "$page" Return
+    if page=$(await_text "$title" "$(nsis_text English MUI_TEXT_DIRECTORY_TITLE)" "$box"); then
+        expect "run again, the installer offers the installed copy's folder" \
+            "$(window_texts "$title" | sed -n 's/^Edit //p')" "$chosen"
+        press "$page" Return
+        page=$(await_text "$title" "$(nsis_text English MUI_TEXT_STARTMENU_TITLE)" "$box") &&
+            press "$page" Return
+        page=$(await_text "$title" "$(nsis_text English MUI_TEXT_FINISH_INFO_TITLE)" "$box") &&
+            press "$page" Return
+        expect "the installer clicked through ends with status 0" "$(program_status interactive)" 0
+        expect "and installs into that folder again" "$(files_in "$chosen_unix")" \
+            "Copyright.txt Uninstall.exe vantrigo.exe "
+    else
+        fail "the installer shows no page to choose the folder"
+        window_texts "$title" >&2
+    fi
+else
+    fail "the installer does not ask whether to remove the installed version"
+    window_texts "$title" >&2
+fi
+[ "$(program_status interactive)" != running ] || give_up "the installer still runs"
+
+# Back into Program Files\Vantrigo: the folder of the user's choice goes.
+wine_run "$installer" /S "/D=${folder_words[0]}" "${folder_words[@]:1}" >/dev/null
+expect "upgrading into another folder succeeds" "$?" 0
+expect "then the files are there" "$(files_in "$folder_unix")" "Copyright.txt Uninstall.exe vantrigo.exe "
+[ -e "$chosen_unix" ] && fail "upgraded from the folder of the user's choice: it is left: $(files_in "$chosen_unix")" ||
+    pass "upgraded from the folder of the user's choice: it is gone"
+# Its parent, which the install made, is not the program's: it stays, empty.
+expect "its parent is left empty" "$(files_in "$chosen_parent_unix")" ""
+rmdir "$chosen_parent_unix"
 
 # ---- uninstall ----------------------------------------------------------------
 
