@@ -29,6 +29,12 @@ namespace vantrigo {
 // A point on the window's monotonic clock, counted from that clock's epoch.
 using TickTime = std::chrono::nanoseconds;
 
+// The steady clock's now, the clock both toolkits' timers run on.
+inline TickTime steadyClockNow() {
+    return std::chrono::duration_cast<TickTime>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 // What the window saw change since it last looked.
 enum class TickChange {
     InputChanged,     // the input text changed, or another mode was chosen

@@ -28,13 +28,6 @@ bool clipboardHolds(const QString& text) {
            clipboard->text(QClipboard::Clipboard) == text;
 }
 
-bool onCopyTick(bool autoCopyOn, const QString& resultText) {
-    if (!autoCopyOn) return true;
-    // Re-placing the same text ten times a second would flood clipboard
-    // managers.
-    return clipboardHolds(resultText) || setClipboardText(resultText);
-}
-
 void watchClipboard(QObject& context, std::function<void()> taken) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return;

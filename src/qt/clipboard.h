@@ -18,13 +18,6 @@ bool setClipboardText(const QString& text);
 // copy is never asked for, so this costs no round trip to its owner.
 bool clipboardHolds(const QString& text);
 
-// A tick of the copy timer: while auto-copy is on, the result goes to the
-// clipboard. A clipboard that already holds exactly this text from us is left
-// as it is, so clipboard managers see no change at every tick; anything
-// copied elsewhere is replaced. True when the clipboard holds the result
-// afterwards, or auto-copy is off and there is nothing to hold.
-bool onCopyTick(bool autoCopyOn, const QString& resultText);
-
 // Tells `taken`, for as long as `context` lives, each time another program
 // may have taken the clipboard from us: on X11 when another client owns the
 // CLIPBOARD selection; on Wayland also each time the program becomes active

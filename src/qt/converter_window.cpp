@@ -133,12 +133,6 @@ bool isOtherButtonOnAButton(const QWidget& window, const QEvent& event) {
                nullptr;
 }
 
-// The monotonic clock Qt's timers run on.
-TickTime clockNow() {
-    return std::chrono::duration_cast<TickTime>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
 }  // namespace
 
 ConverterWindow::ConverterWindow(WindowServices services)
@@ -151,7 +145,11 @@ ConverterWindow::ConverterWindow(WindowServices services)
     applyWindowLooks(*this);
     mover_ = new WindowMover(*this);
     buildControls();
-    armTimer();
+    tickTimer_ = new QTimer(this);
+    tickTimer_->setSingleShot(true);
+    tickTimer_->setTimerType(Qt::PreciseTimer);  // on the instant, not near it
+    connect(tickTimer_, &QTimer::timeout, this, [this] { session_.timerFired(); });
+    session_.startTimers(std::chrono::milliseconds(window::kTimerIntervalMs));
 }
 
 ConverterWindow::~ConverterWindow() = default;
@@ -162,25 +160,20 @@ void ConverterWindow::buildControls() {
         QWidget* control = nullptr;
         switch (entry.control) {
             case Control::CopyTimer:
-                createTimers();
-                break;
             case Control::GuardTimer:
-                // It ticks on the grid the copy timer started, after it.
+                // Both tick on one grid, on the window's one timer.
                 break;
             case Control::AutoCopyBox:
                 autoCopyBox_ = new WholeAreaButton<QCheckBox>(fromUtf8(entry.text), this);
                 connect(autoCopyBox_, &QCheckBox::toggled, this,
-                        [this] { noteChange(TickChange::AutoCopyToggled); });
+                        [this] { session_.autoCopyToggled(); });
                 control = autoCopyBox_;
                 break;
             case Control::ModeButton: {
                 auto* button = new WholeAreaButton<QRadioButton>(fromUtf8(entry.caption()), this);
                 button->setChecked(window::startsChecked(entry));
-                connect(button, &QRadioButton::clicked, this,
-                        [this] { controller_.onModeClicked(); });
-                // The guard's verdict and limit depend on the mode as well.
-                connect(button, &QRadioButton::toggled, this,
-                        [this] { noteChange(TickChange::InputChanged); });
+                connect(button, &QRadioButton::clicked, this, [this] { session_.modeClicked(); });
+                connect(button, &QRadioButton::toggled, this, [this] { session_.modeChecked(); });
                 modeButtons_[modeIndex(entry.mode)] = button;
                 control = button;
                 break;
@@ -205,14 +198,13 @@ void ConverterWindow::buildControls() {
             case Control::InputBox:
                 inputBox_ = new InputBox(this);
                 inputBox_->setAccessibleName(fromUtf8(window::accessibleName(entry)));
-                inputBox_->setCharacterFilter([this](std::int32_t code) {
-                    return controller_.onCharTyped(code) == CharVerdict::Pass;
-                });
+                inputBox_->setCharacterFilter(
+                    [this](std::int32_t code) { return session_.charTyped(code); });
                 connect(inputBox_, &QLineEdit::textEdited, this,
-                        [this] { controller_.onInputChanged(); });
+                        [this] { session_.inputEdited(); });
                 // Every change, however it came, is the guard's to look at.
                 connect(inputBox_, &QLineEdit::textChanged, this,
-                        [this] { noteChange(TickChange::InputChanged); });
+                        [this] { session_.inputChanged(); });
                 control = inputBox_;
                 break;
         }
@@ -222,61 +214,6 @@ void ConverterWindow::buildControls() {
         control->installEventFilter(this);
         controls_[window::indexOf(entry)] = control;
     }
-}
-
-void ConverterWindow::createTimers() {
-    ticks_.emplace(clockNow(), std::chrono::milliseconds(window::kTimerIntervalMs));
-    tickTimer_ = new QTimer(this);
-    tickTimer_->setSingleShot(true);
-    tickTimer_->setTimerType(Qt::PreciseTimer);  // on the instant, not near it
-    connect(tickTimer_, &QTimer::timeout, this, &ConverterWindow::runTicks);
-}
-
-void ConverterWindow::noteChange(TickChange change) {
-    if (!ticks_) return;
-    CopyView copy;
-    if (change != TickChange::InputChanged && autoCopyBox_ != nullptr) {
-        copy.autoCopyOn = autoCopyBox_->isChecked();
-        copy.clipboardHoldsResult = copy.autoCopyOn && services_.clipboardHolds &&
-                                    services_.clipboardHolds(resultLine_->text());
-        // Another program's copy matters once the copy is on.
-        if (copy.autoCopyOn && !watchingClipboard_ && services_.watchClipboard) {
-            watchingClipboard_ = true;
-            services_.watchClipboard(*this, [this] { noteChange(TickChange::ClipboardTaken); });
-        }
-    }
-    ticks_->note(change, clockNow(), copy);
-    if (!runningTicks_) armTimer();
-}
-
-void ConverterWindow::runTicks() {
-    runningTicks_ = true;
-    ticks_->runDue(
-        clockNow,
-        [this](TickTime instant) {
-            tickInstant_ = instant;
-            return services_.copyTick(autoCopyBox_->isChecked(), resultLine_->text());
-        },
-        [this](TickTime instant) {
-            tickInstant_ = instant;
-            controller_.onGuardTick();
-        });
-    tickInstant_.reset();
-    runningTicks_ = false;
-    armedFor_.reset();
-    armTimer();
-}
-
-void ConverterWindow::armTimer() {
-    const std::optional<std::chrono::milliseconds> wait = ticks_->waitFrom(clockNow());
-    if (!wait) {
-        tickTimer_->stop();
-        armedFor_.reset();
-        return;
-    }
-    if (ticks_->nextTick() == armedFor_ && tickTimer_->isActive()) return;
-    tickTimer_->start(*wait);
-    armedFor_ = ticks_->nextTick();
 }
 
 void ConverterWindow::showCentred() {
@@ -289,22 +226,49 @@ bool ConverterWindow::isModeChecked(ConversionMode mode) const {
     return modeButtons_[modeIndex(mode)]->isChecked();
 }
 
+bool ConverterWindow::isAutoCopyOn() const { return autoCopyBox_->isChecked(); }
+
 std::string ConverterWindow::inputText() const { return toGbk(inputBox_->text()); }
 
-void ConverterWindow::setInputText(std::string_view text) {
-    // setText raises no textEdited, so the one change event is ours to raise.
-    inputBox_->setText(fromGbk(text));
-    controller_.onInputChanged();
-}
+void ConverterWindow::replaceInputText(std::string_view text) { inputBox_->setText(fromGbk(text)); }
 
 void ConverterWindow::setInputLengthLimit(std::int32_t limit) { inputBox_->setLengthLimit(limit); }
 
-void ConverterWindow::setResultText(std::string_view text) {
-    const QString shown = fromGbk(text);
-    if (shown == resultLine_->text()) return;
-    resultLine_->showResult(shown);
-    noteChange(TickChange::ResultChanged);
+void ConverterWindow::showResult(std::string_view text) { resultLine_->setText(fromGbk(text)); }
+
+TickTime ConverterWindow::now() const { return steadyClockNow(); }
+
+bool ConverterWindow::armTimer(std::chrono::milliseconds wait) {
+    tickTimer_->start(wait);
+    return true;
 }
+
+void ConverterWindow::stopTimer() { tickTimer_->stop(); }
+
+bool ConverterWindow::clipboardHolds(std::string_view text) const {
+    return services_.clipboardHolds && services_.clipboardHolds(fromGbk(text));
+}
+
+bool ConverterWindow::setClipboardText(std::string_view text) {
+    return services_.setClipboardText(fromGbk(text));
+}
+
+void ConverterWindow::watchClipboard() {
+    if (services_.watchClipboard) {
+        services_.watchClipboard(*this, [this] { session_.clipboardTaken(); });
+    }
+}
+
+bool ConverterWindow::assistiveTechnologyListens() const { return QAccessible::isActive(); }
+
+bool ConverterWindow::windowIsActive() const { return isActiveWindow(); }
+
+bool ConverterWindow::post(std::function<void()> task) {
+    // Dropped with the window, should it go first.
+    return QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+void ConverterWindow::announce(std::string_view) { resultLine_->announce(); }
 
 void ConverterWindow::playClickSound() { services_.playClick(); }
 

@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<qt::ConverterWindow> window;
     try {
         window = std::make_unique<qt::ConverterWindow>(
-            qt::WindowServices{vantrigo::playClickSound, qt::onCopyTick, qt::clipboardHolds,
+            qt::WindowServices{vantrigo::playClickSound, qt::setClipboardText, qt::clipboardHolds,
                                qt::watchClipboard, qt::showInstructions, qt::showAbout});
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QStringLiteral("Vantrigo"),

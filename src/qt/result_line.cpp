@@ -18,23 +18,10 @@ ResultLine::ResultLine(QWidget* parent)
     }
 }
 
-void ResultLine::showResult(const QString& text) {
-    if (text == this->text()) return;
-    if (!announcePending_ && QAccessible::isActive()) {
-        announcePending_ = true;
-        shownBefore_ = this->text();
-        QMetaObject::invokeMethod(this, &ResultLine::announce, Qt::QueuedConnection);
-    }
-    setText(text);
-}
-
 void ResultLine::announce() {
-    announcePending_ = false;
-    if (text().isEmpty() || text() == shownBefore_ || !window()->isActiveWindow()) return;
-    // The reader fetches the result when it gets to the event, so a burst of
-    // changes is spoken once, with the latest one. The label's name is the
-    // result, so it has changed too: readers that keep names learn the new one
-    // before the notification shows.
+    // The reader fetches the result when it gets to the event. The label's
+    // name is the result, so it has changed too: readers that keep names learn
+    // the new one before the notification shows.
     QAccessibleEvent renamed(announcement_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(announcer_, QAccessible::ObjectShow);

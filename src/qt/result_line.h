@@ -9,7 +9,8 @@
 // 255" where it names the kind first), shows it on the braille line and
 // keeps it in its list of notifications, while the focus stays where it is.
 // The notification itself has no name: Orca leaves out a label whose name the
-// notification's already holds.
+// notification's already holds. Which results are told, and when, the
+// session decides (ConverterSession).
 #pragma once
 
 #include <QLabel>
@@ -22,13 +23,8 @@ class ResultLine final : public QLabel {
 public:
     explicit ResultLine(QWidget* parent = nullptr);
 
-    // Shows the result. Once the event that showed it is done, a result that
-    // differs from the one shown before the event and is not empty is
-    // announced, while the window is the active one: a result in a window in
-    // the background is nobody's news. So a mode change, which shows the
-    // empty input's result for a moment and then empties the line, announces
-    // nothing.
-    void showResult(const QString& text);
+    // Tells assistive technology of the result the line shows.
+    void announce();
 
     // What assistive technology is told of: a notification holding the
     // label that carries the result.
@@ -39,12 +35,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void announce();
-
     QWidget* announcer_;
     QWidget* announcement_;
-    bool announcePending_ = false;
-    QString shownBefore_;  // the result before the changes yet to announce
 };
 
 }  // namespace vantrigo::qt

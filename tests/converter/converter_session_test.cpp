@@ -170,10 +170,12 @@ TEST_F(ConverterSessionTest, AModeClickEmptiesTheInputConvertingItOnce) {
     EXPECT_EQ(window.input, "");
     EXPECT_EQ(window.result, "");  // converted, then emptied
     EXPECT_EQ(window.clicks, clicks + 1);
+    session.modeClicked();  // the checked one again: the same empty text, converted once
+    EXPECT_EQ(window.clicks, clicks + 2);
     EXPECT_EQ(window.limit, 8);  // the new mode's limit waits for the guard
     window.checked = ConversionMode::BinToDec;
     session.modeChecked();  // checked without a click: only the guard looks
-    EXPECT_EQ(window.clicks, clicks + 1);
+    EXPECT_EQ(window.clicks, clicks + 2);
     settle();
     EXPECT_EQ(window.limit, 31);
 }

@@ -83,7 +83,7 @@ void record(QAccessibleEvent* event) {
 }
 
 WindowServices silentServices() {
-    return {[] {}, [](bool, const QString&) { return true; }, {}, {}, [] {}, [] {}};
+    return {[] {}, [](const QString&) { return true; }, {}, {}, [] {}, [] {}};
 }
 
 }  // namespace
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(announcedResults(), announced);
         QCOMPARE(QApplication::focusWidget(), input());
         // Right before each, the label's new name is told: a reader that
-        // keeps names (Orca 48 does) would read the previous result.
+        // keeps names would read the previous result.
         for (std::size_t i = 0; i < announcements.size(); ++i) {
             const Announcement& shown = announcements[i];
             if (shown.object != result()->announcer() || shown.type != QAccessible::ObjectShow) {
@@ -300,7 +300,7 @@ private slots:
     // The paste's own result, -1, is announced unless the guard's tick comes
     // in the same pass of the event loop; the replacement always is, last.
     void theGuardsReplacementIsAnnounced() {
-        window->setInputText("FFFFFFFF");  // as a paste would leave it
+        input()->insert(QStringLiteral("FFFFFFFF"));  // as a paste would leave it
         QTRY_COMPARE(result()->text(), QStringLiteral("2147483647"));
         QCoreApplication::processEvents();
         const QStringList announced = announcedResults();
@@ -327,7 +327,7 @@ private slots:
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        window->setInputText("F");
+        input()->insert(QStringLiteral("F"));
         QCoreApplication::processEvents();
         QCOMPARE(result()->text(), QStringLiteral("15"));
         QCOMPARE(announcedResults(), QStringList{});

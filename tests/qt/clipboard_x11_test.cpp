@@ -158,11 +158,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(taken > 0, kWaitMs);
         QVERIFY(!clipboardHolds(QStringLiteral("1F")));
         QVERIFY(!clipboardHolds(kElsewhere));  // only our own copy counts
-        QVERIFY(onCopyTick(true, QStringLiteral("1F")));
+        QVERIFY(setClipboardText(QStringLiteral("1F")));
         QVERIFY(clipboardHolds(QStringLiteral("1F")));
         QCOMPARE(readElsewhere(), QStringLiteral("1F"));
         QVERIFY(other.endedAfterLosingClipboard());
-        QVERIFY(onCopyTick(false, QStringLiteral("1E")));  // off: nothing to hold
     }
 
     void setClipboardTextReportsPlacing_data() {
@@ -187,7 +186,8 @@ private slots:
 private:
     void tick() {
         ++ticks_;
-        onCopyTick(autoCopyOn_, resultText_);
+        // As the window's copy tick does.
+        if (autoCopyOn_ && !clipboardHolds(resultText_)) setClipboardText(resultText_);
     }
 
     QTimer copyTimer_;

@@ -32,31 +32,22 @@ using namespace vantrigo::qt;
 namespace {
 
 // The services as recorders. Their clipboard holds what the copy put there
-// until takeClipboard plays another program taking it. What runs inside a
-// tick is logged with the instant of the grid the tick stands for.
+// until takeClipboard plays another program taking it.
 struct Recorder {
     int clicks = 0;
-    int copyTicks = 0;
-    bool lastAutoCopy = false;
+    int copies = 0;
     QString lastCopied;
     int instructions = 0;
     int abouts = 0;
     std::optional<QString> clipboard;
     std::function<void()> taken;
-    const ConverterWindow* window = nullptr;
-    std::vector<std::pair<QString, TickTime>> inTicks;
 
     WindowServices services() {
-        return {[this] {
-                    ++clicks;
-                    logTick(QStringLiteral("click"));
-                },
-                [this](bool on, const QString& text) {
-                    ++copyTicks;
-                    lastAutoCopy = on;
+        return {[this] { ++clicks; },
+                [this](const QString& text) {
+                    ++copies;
                     lastCopied = text;
-                    logTick(QStringLiteral("copy ") + text);
-                    if (on) clipboard = text;
+                    clipboard = text;
                     return true;
                 },
                 [this](const QString& text) { return clipboard == text; },
@@ -69,17 +60,7 @@ struct Recorder {
         clipboard.reset();
         if (taken) taken();
     }
-
-    void logTick(const QString& what) {
-        if (window != nullptr && window->tickInstant())
-            inTicks.emplace_back(what, *window->tickInstant());
-    }
 };
-
-TickTime clockNow() {
-    return std::chrono::duration_cast<TickTime>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
 
 QString buttonName(ConversionMode mode) {
     return QString::fromUtf8(modeInfo(mode).buttonName.data());
@@ -160,26 +141,16 @@ private:
         return window->findChild<QRadioButton*>(buttonName(mode));
     }
     void chooseMode(ConversionMode mode) { QTest::mouseClick(modeButton(mode), Qt::LeftButton); }
-    // Waits until the guard has looked at the last change (the timers run for
-    // real): it has set the mode's limit.
-    void waitForTick() { QTRY_VERIFY_WITH_TIMEOUT(!window->ticks().guardDue(), 5000); }
-
-    // Whether a tick stood for the first instant of the grid after a change
-    // made between `before` and `after`.
-    bool firstInstantAfter(TickTime instant, TickTime before, TickTime after) const {
-        const TickSchedule& ticks = window->ticks();
-        return (instant - ticks.origin()) % ticks.interval() == TickTime::zero() &&
-               instant > before && instant - ticks.interval() <= after;
+    QTimer* tickTimer() { return window->findChild<QTimer*>(); }
+    // The text as another program's edit of the box would leave it: one
+    // change, unlimited.
+    void enterInput(const QString& text) {
+        window->replaceInputText(text.toStdString());
+        emit input()->textEdited(input()->text());
     }
-
-    // The instants of the ticks in which `what` ran.
-    std::vector<TickTime> instantsOf(const QString& what) const {
-        std::vector<TickTime> instants;
-        for (const auto& [ran, instant] : recorder.inTicks) {
-            if (ran == what) instants.push_back(instant);
-        }
-        return instants;
-    }
+    // Waits until the ticks have looked at the last change (the timers run for
+    // real): nothing is left for the timer to do.
+    void waitForTick() { QTRY_VERIFY_WITH_TIMEOUT(!tickTimer()->isActive(), 5000); }
 
     // Opens the input box's context menu, as the Menu key does, runs `act`
     // on it from inside its own loop and closes it if it is still open.
@@ -202,7 +173,6 @@ private slots:
     void init() {
         recorder = {};
         window = std::make_unique<ConverterWindow>(recorder.services());
-        recorder.window = window.get();
         window->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -237,119 +207,40 @@ private slots:
         QCOMPARE(freshRecorder.clicks, 0);
     }
 
-    // The two timers tick on one 100 ms grid from the build on, but a tick
-    // runs only when it can change something: the window arms one
-    // single-shot timer for the next such tick, and none while there is none.
-    void ticksOnlyWhenSomethingCanChange() {
-        const TickTime before = clockNow();
+    // The copy and guard ticks share one single-shot timer, armed only while
+    // a tick can change something (the session's tests hold the instants):
+    // here, the first guard tick sets the limit and the timer rests.
+    void oneTimerRestsWhenNothingIsDue() {
         Recorder freshRecorder;
         ConverterWindow fresh(freshRecorder.services());
-        const TickTime after = clockNow();
         const QList<QTimer*> timers = fresh.findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(timers.size(), 1);
         QTimer* timer = timers[0];
         QVERIFY(timer->isSingleShot());
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-
-        // The first guard tick, one interval after the timers, sets the limit.
-        const TickSchedule& ticks = fresh.ticks();
-        QVERIFY(ticks.origin() >= before && ticks.origin() <= after);
-        QCOMPARE(ticks.interval(), TickTime(std::chrono::milliseconds(100)));
-        QCOMPARE(ticks.guardDue(), ticks.origin() + ticks.interval());
-        QVERIFY(!ticks.copyDue());
         QVERIFY(timer->isActive());
         QVERIFY(timer->remainingTime() <= 100);
         auto* box = fresh.findChild<InputBox*>(QStringLiteral("编辑框1"));
         QTRY_COMPARE_WITH_TIMEOUT(box->lengthLimit(), 8, 5000);
-        QVERIFY(!ticks.nextTick());
-        QVERIFY(!timer->isActive());
-        QCOMPARE(freshRecorder.copyTicks, 0);  // the box is not ticked
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 5000);
+        QCOMPARE(freshRecorder.copies, 0);  // the box is not ticked
     }
 
-    void guardReplacesOnTheFirstInstantAfterTheInput() {
-        waitForTick();
-        QVERIFY(!window->findChild<QTimer*>()->isActive());
-        const TickTime before = clockNow();
-        window->setInputText("FFFFFFFF");
-        const TickTime after = clockNow();
-        QVERIFY(window->findChild<QTimer*>()->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(input()->text(), QStringLiteral("7FFFFFFF"), 5000);
-        const std::vector<TickTime> replaced = instantsOf(QStringLiteral("click"));
-        QCOMPARE(replaced.size(), std::size_t{1});
-        QVERIFY(firstInstantAfter(replaced[0], before, after));
-        // The replacement is not looked at again: nothing is left to tick.
-        QVERIFY(!window->ticks().nextTick());
-        QVERIFY(!window->findChild<QTimer*>()->isActive());
-    }
-
-    // The box's tick is read by the next copy tick, the first instant after
-    // it. On an instant the copy runs before the guard: the guard's
-    // replacement is copied on the instant after.
-    void copyRunsOnTheFirstInstantAfterTheBoxIsTicked() {
-        waitForTick();
-        window->setInputText("FF");
-        waitForTick();
-        TickTime before = clockNow();
+    // The box's tick, the result and another program's copy reach the
+    // clipboard through the services.
+    void copiesThroughTheServices() {
+        QTest::keyClicks(input(), QStringLiteral("FF"));
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        TickTime after = clockNow();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.copyTicks, 1, 5000);
-        QCOMPARE(recorder.lastCopied, QStringLiteral("255"));
-        QVERIFY(firstInstantAfter(instantsOf(QStringLiteral("copy 255")).at(0), before, after));
-        QVERIFY(!window->ticks().nextTick());  // the clipboard holds it
-
-        recorder.inTicks.clear();
-        before = clockNow();
-        window->setInputText("FFFFFFFF");
-        after = clockNow();
-        QTRY_COMPARE_WITH_TIMEOUT(recorder.lastCopied, QStringLiteral("2147483647"), 5000);
-        QCOMPARE(recorder.inTicks.size(), std::size_t{3});
-        QCOMPARE(recorder.inTicks[0].first, QStringLiteral("copy -1"));
-        QCOMPARE(recorder.inTicks[1].first, QStringLiteral("click"));
-        QCOMPARE(recorder.inTicks[1].second, recorder.inTicks[0].second);
-        QVERIFY(firstInstantAfter(recorder.inTicks[0].second, before, after));
-        QCOMPARE(recorder.inTicks[2].first, QStringLiteral("copy 2147483647"));
-        QCOMPARE(recorder.inTicks[2].second,
-                 recorder.inTicks[0].second + window->ticks().interval());
-    }
-
-    void anotherProgramsCopyIsReplacedOnTheFirstInstantAfter() {
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard == QStringLiteral(""), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->ticks().nextTick(), 5000);
-        recorder.inTicks.clear();
-        const TickTime before = clockNow();
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.clipboard, std::optional(QStringLiteral("255")), 5000);
+        waitForTick();
+        QCOMPARE(recorder.copies, 1);
         recorder.takeClipboard();
-        const TickTime after = clockNow();
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard.has_value(), 5000);
-        const std::vector<TickTime> copies = instantsOf(QStringLiteral("copy "));
-        QCOMPARE(copies.size(), std::size_t{1});
-        QVERIFY(firstInstantAfter(copies[0], before, after));
-    }
-
-    // A copy tick would find nothing to do: none is armed.
-    void noCopyTickThatCanChangeNothing() {
-        window->setInputText("");
-        QCOMPARE(result()->text(), QStringLiteral("0"));
-        waitForTick();
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);  // unticked before the tick
-        QVERIFY(!window->ticks().copyDue());
-        QVERIFY(!window->findChild<QTimer*>()->isActive());
-
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard.has_value(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.clipboard, std::optional(QStringLiteral("255")), 5000);
+        QCOMPARE(recorder.copies, 2);
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
         recorder.takeClipboard();  // while unticked: it stays
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        QVERIFY(window->ticks().copyDue());  // ticked again, with another copy there
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.clipboard.has_value(), 5000);
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        QTest::mouseClick(autoCopy(), Qt::LeftButton);  // ticked again, its own copy there
-        QVERIFY(!window->ticks().copyDue());
-        window->setInputText("0");  // the same result
-        waitForTick();
-        QVERIFY(!window->ticks().copyDue());
-        QVERIFY(!window->findChild<QTimer*>()->isActive());
+        QVERIFY(!tickTimer()->isActive());
+        QVERIFY(!recorder.clipboard);
     }
 
     // Every shown control as the window is described, written out here rather
@@ -695,7 +586,7 @@ private slots:
         if (mode != ConversionMode::HexToDec) chooseMode(mode);
         window->setInputLengthLimit(10);  // as a guard tick sets it for decimal input
         QTest::mouseClick(input(), Qt::LeftButton);
-        window->setInputText(before.toStdString());
+        enterInput(before);
         input()->setSelection(int(before.size()), -int(selected.size()));
         const QString result = this->result()->text();
         const int clicks = recorder.clicks;
@@ -883,8 +774,6 @@ private slots:
         clicks = recorder.clicks;
         QTest::keyClick(input(), Qt::Key_Backspace);  // nothing left to delete
         QCOMPARE(recorder.clicks, clicks);
-        window->setInputText("");  // the program's own write: one change, even unchanged
-        QCOMPARE(recorder.clicks - clicks, 1);
     }
 
     void modeClickEmptiesEverything() {
@@ -929,7 +818,7 @@ private slots:
 
         // The program's own text is never limited, and a longer text stays:
         // typing finds no room even after one Backspace.
-        window->setInputText("000000000012");
+        window->replaceInputText("000000000012");
         QCOMPARE(input()->text(), QStringLiteral("000000000012"));
         QTest::keyClick(input(), Qt::Key_End);
         QTest::keyClick(input(), Qt::Key_Backspace);
@@ -938,7 +827,7 @@ private slots:
 
         // The limit counts GBK bytes: four full-width digits leave room for
         // two typed ones.
-        window->setInputText("");
+        window->replaceInputText("");
         QGuiApplication::clipboard()->setText(QStringLiteral("１２３４"));
         QTest::keyClick(input(), Qt::Key_Insert, Qt::ShiftModifier);
         QTest::keyClicks(input(), QStringLiteral("567"));
@@ -988,7 +877,7 @@ private slots:
         QFETCH(int, changes);
         chooseMode(ConversionMode::DecToHex);
         window->setInputLengthLimit(10);
-        window->setInputText(before.toStdString());
+        enterInput(before);
         QAccessibleInterface* box = QAccessible::queryAccessibleInterface(input());
         QVERIFY(box != nullptr);
         QAccessibleEditableTextInterface* editable = box->editableTextInterface();
@@ -1179,7 +1068,7 @@ private slots:
         // The same start each time: typed digits, an undone deletion to redo,
         // two of them selected, a digit on the clipboard.
         const auto start = [this] {
-            window->setInputText("");
+            window->replaceInputText("");
             QTest::keyClicks(input(), QStringLiteral("123"));
             QTest::keyClick(input(), Qt::Key_Backspace);
             QTest::keyClick(input(), Qt::Key_Backspace, Qt::AltModifier);  // undo, so redo has work
@@ -1288,8 +1177,7 @@ private slots:
         QTest::keyClicks(input(), QStringLiteral("5"));
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
         QVERIFY(autoCopy()->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.lastAutoCopy, 5000);
-        QCOMPARE(recorder.lastCopied, QStringLiteral("101"));
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.lastCopied, QStringLiteral("101"), 5000);
     }
 
     void closingSignalsTheEnd() {

@@ -1,11 +1,13 @@
 // The window's copy ticks with the system clipboard on a real X server,
-// against another program's copies (xclip): each runs on the instant of the
-// timers' grid that a copy tick every 100 ms would run it on, the first after
-// the change that calls for it, and none runs while the clipboard holds the
-// result.
+// against another program's copies (xclip): one copy after each change that
+// calls for it, through the window's own clipboard watch, and none while the
+// clipboard holds the result. On which instant each comes is the session's
+// (converter_session_test).
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -23,11 +25,6 @@ using testing::kWaitMs;
 using testing::OtherProgram;
 using testing::readElsewhere;
 
-TickTime clockNow() {
-    return std::chrono::duration_cast<TickTime>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
 }  // namespace
 
 class CopyTicksX11Test : public QObject {
@@ -35,23 +32,21 @@ class CopyTicksX11Test : public QObject {
 
 private:
     std::unique_ptr<ConverterWindow> window;
-    // The instant of each copy tick, and when the window was told of each
-    // copy elsewhere: between the two times of a pair.
-    std::vector<TickTime> copies;
-    std::vector<std::pair<TickTime, TickTime>> takings;
+    // The texts copied, and how often the window was told of a copy elsewhere.
+    std::vector<QString> copies;
+    int takings = 0;
 
     WindowServices services() {
         return {[] {},
-                [this](bool on, const QString& text) {
-                    copies.push_back(window->tickInstant().value_or(TickTime::min()));
-                    return onCopyTick(on, text);
+                [this](const QString& text) {
+                    copies.push_back(text);
+                    return setClipboardText(text);
                 },
                 clipboardHolds,
                 [this](QObject& context, std::function<void()> taken) {
                     watchClipboard(context, [this, taken] {
-                        const TickTime before = clockNow();
+                        ++takings;
                         taken();
-                        takings.emplace_back(before, clockNow());
                     });
                 },
                 [] {},
@@ -59,72 +54,65 @@ private:
     }
 
     QCheckBox* autoCopy() { return window->findChild<QCheckBox*>(QStringLiteral("选择框1")); }
+    QLineEdit* input() { return window->findChild<QLineEdit*>(QStringLiteral("编辑框1")); }
 
-    bool firstInstantAfter(TickTime instant, TickTime before, TickTime after) const {
-        const TickSchedule& ticks = window->ticks();
-        return (instant - ticks.origin()) % ticks.interval() == TickTime::zero() &&
-               instant > before && instant - ticks.interval() <= after;
+    void awaitNothingDue() {
+        QTRY_VERIFY_WITH_TIMEOUT(!window->findChild<QTimer*>()->isActive(), kWaitMs);
     }
-
-    void awaitNothingDue() { QTRY_VERIFY_WITH_TIMEOUT(!window->ticks().nextTick(), kWaitMs); }
 
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
 
     void init() {
         copies.clear();
-        takings.clear();
+        takings = 0;
         window = std::make_unique<ConverterWindow>(services());
         window->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->setInputText("FF");
+        input()->insert(QStringLiteral("FF"));
         awaitNothingDue();
     }
 
     void cleanup() { window.reset(); }
 
-    void copiesOnTheFirstInstantAfterTheBoxIsTicked() {
-        const TickTime before = clockNow();
+    void copiesOnceTheBoxIsTicked() {
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
-        const TickTime after = clockNow();
         QTRY_COMPARE_WITH_TIMEOUT(readElsewhere(), QStringLiteral("255"), kWaitMs);
-        QCOMPARE(copies.size(), std::size_t{1});
-        QVERIFY(firstInstantAfter(copies[0], before, after));
         awaitNothingDue();  // the clipboard holds the result
-        QCOMPARE(copies.size(), std::size_t{1});
+        QCOMPARE(copies, std::vector<QString>{QStringLiteral("255")});
     }
 
-    void anotherProgramsCopyIsReplacedOnTheFirstInstantAfterIt() {
+    void anotherProgramsCopyIsReplaced() {
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(readElsewhere(), QStringLiteral("255"), kWaitMs);
         awaitNothingDue();
         for (int round = 0; round < 3; ++round) {
             copies.clear();
-            takings.clear();
+            takings = 0;
             OtherProgram other;
             QVERIFY(other.copy(QStringLiteral("copied elsewhere %1").arg(round)));
             // It ends once our copy has taken the clipboard back.
             QVERIFY(other.endedAfterLosingClipboard());
             QCOMPARE(readElsewhere(), QStringLiteral("255"));
-            QVERIFY(!takings.empty());
-            QCOMPARE(copies.size(), std::size_t{1});
-            QVERIFY(firstInstantAfter(copies[0], takings[0].first, takings[0].second));
+            QVERIFY(takings > 0);
             awaitNothingDue();
+            QCOMPARE(copies, std::vector<QString>{QStringLiteral("255")});
         }
     }
 
     void untickedBoxLeavesAnotherProgramsCopy() {
-        window->setInputText("1F");  // a result the clipboard does not hold from before
+        input()->selectAll();
+        input()->insert(QStringLiteral("1F"));  // a result the clipboard does not hold from before
         awaitNothingDue();
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(readElsewhere(), QStringLiteral("31"), kWaitMs);
         QTest::mouseClick(autoCopy(), Qt::LeftButton);
         OtherProgram other;
         QVERIFY(other.copy(QStringLiteral("copied elsewhere")));
-        QTRY_VERIFY_WITH_TIMEOUT(!takings.empty(), kWaitMs);
-        QVERIFY(!window->ticks().nextTick());
+        QTRY_VERIFY_WITH_TIMEOUT(takings > 0, kWaitMs);
+        QVERIFY(!window->findChild<QTimer*>()->isActive());
         QCOMPARE(readElsewhere(), QStringLiteral("copied elsewhere"));
-        QCOMPARE(copies.size(), std::size_t{1});
+        QCOMPARE(copies, std::vector<QString>{QStringLiteral("31")});
     }
 };
 

@@ -42,7 +42,7 @@ namespace {
 
 // The services the program itself gives its window.
 WindowServices desktopServices() {
-    return {playClickSound, onCopyTick,       clipboardHolds,
+    return {playClickSound, setClipboardText, clipboardHolds,
             watchClipboard, showInstructions, showAbout};
 }
 
