@@ -42,7 +42,7 @@ private:
 };
 
 WindowServices quietServices() {
-    return {[] {}, [](bool, const QString&) { return true; }, {}, {}, [] {}, [] {}};
+    return {[] {}, [](const QString&) { return true; }, {}, {}, [] {}, [] {}};
 }
 
 // What waking input reaches the box after its caret has rested.
