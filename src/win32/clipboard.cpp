@@ -40,12 +40,11 @@ bool ClipboardCopier::holds(HWND owner, std::wstring_view text) const {
            GetClipboardSequenceNumber() == sequence_;
 }
 
-bool ClipboardCopier::onCopyTick(HWND owner, bool autoCopyOn, std::wstring_view resultText) {
-    if (!autoCopyOn || holds(owner, resultText)) return true;
-    placed_ = setClipboardText(owner, resultText);
+bool ClipboardCopier::put(HWND owner, std::wstring_view text) {
+    placed_ = setClipboardText(owner, text);
     if (!placed_) return false;
     owner_ = owner;
-    text_.assign(resultText);
+    text_.assign(text);
     sequence_ = GetClipboardSequenceNumber();
     return true;
 }

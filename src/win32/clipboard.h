@@ -17,11 +17,9 @@ namespace vantrigo::win32 {
 // the memory cannot be had. owner becomes the clipboard's owner.
 bool setClipboardText(HWND owner, std::wstring_view text);
 
-// The copy timer's ticks: while auto-copy is on, the result goes to the
-// clipboard at each tick. While the clipboard still holds exactly the text
-// this copier put there, unchanged since, nothing is put again, so that
-// clipboard managers and histories see no new copy ten times a second;
-// anything copied elsewhere is replaced at the next tick. Failures are silent.
+// The window's copies: what it puts on the clipboard, whether the clipboard
+// still holds exactly that, unchanged since, and news of another program's
+// copy. Failures are silent.
 class ClipboardCopier {
 public:
     ClipboardCopier() = default;
@@ -30,10 +28,9 @@ public:
     ClipboardCopier(const ClipboardCopier&) = delete;
     ClipboardCopier& operator=(const ClipboardCopier&) = delete;
 
-    // True when the clipboard holds the result afterwards, or auto-copy is
-    // off and there is nothing to hold; false when the clipboard could not be
-    // had, so that the next tick tries again.
-    bool onCopyTick(HWND owner, bool autoCopyOn, std::wstring_view resultText);
+    // Puts the text on the clipboard with owner as its owner (setClipboardText);
+    // whether the clipboard holds it now.
+    bool put(HWND owner, std::wstring_view text);
 
     // Whether the clipboard still holds exactly this text as this copier put
     // it there, with owner as its owner.

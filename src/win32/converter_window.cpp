@@ -1,6 +1,6 @@
 #include "win32/converter_window.h"
 
-#include <chrono>
+#include <utility>
 
 #include "win32/text_codec.h"
 
@@ -8,42 +8,70 @@ namespace vantrigo::win32 {
 
 using window::Control;
 
-namespace {
-
-TickTime clockNow() {
-    return std::chrono::duration_cast<TickTime>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
-}  // namespace
-
 ConverterWindow::ConverterWindow(WindowServices services) : services_(std::move(services)) {}
 
-bool ConverterWindow::create(HINSTANCE instance) { return shell_.create(instance) && armTimer(); }
+bool ConverterWindow::create(HINSTANCE instance) {
+    return shell_.create(instance) &&
+           session_.startTimers(std::chrono::milliseconds(window::kTimerIntervalMs));
+}
 
 bool ConverterWindow::isModeChecked(ConversionMode mode) const {
     return shell_.modeButton(mode).isChecked();
 }
 
+bool ConverterWindow::isAutoCopyOn() const { return shell_.autoCopyBox().isChecked(); }
+
 std::string ConverterWindow::inputText() const { return toGbk(shell_.inputBox().text()); }
 
-void ConverterWindow::setInputText(std::string_view text) {
-    // The box's own EN_CHANGE is held back; the one change event is ours.
+void ConverterWindow::replaceInputText(std::string_view text) {
     shell_.inputBox().setTextQuietly(fromGbk(text));
-    noteChange(TickChange::InputChanged);
-    controller_.onInputChanged();
 }
 
 void ConverterWindow::setInputLengthLimit(std::int32_t limit) {
     shell_.inputBox().setLengthLimit(limit);
 }
 
-void ConverterWindow::setResultText(std::string_view text) {
-    const std::wstring shown = fromGbk(text);
-    if (shown == shell_.resultLine().text()) return;
-    shell_.resultLine().showResult(shown);
-    noteChange(TickChange::ResultChanged);
+void ConverterWindow::showResult(std::string_view text) {
+    shell_.resultLine().showResult(fromGbk(text));
 }
+
+TickTime ConverterWindow::now() const { return steadyClockNow(); }
+
+bool ConverterWindow::armTimer(std::chrono::milliseconds wait) {
+    return armedTimer_ != nullptr &&
+           shell_.armTimer(*armedTimer_, static_cast<unsigned>(wait.count()));
+}
+
+void ConverterWindow::stopTimer() {
+    if (armedTimer_ != nullptr) shell_.stopTimer(*armedTimer_);
+}
+
+bool ConverterWindow::clipboardHolds(std::string_view text) const {
+    return services_.clipboardHolds && services_.clipboardHolds(shell_.handle(), fromGbk(text));
+}
+
+bool ConverterWindow::setClipboardText(std::string_view text) {
+    return !services_.setClipboardText ||
+           services_.setClipboardText(shell_.handle(), fromGbk(text));
+}
+
+void ConverterWindow::watchClipboard() {
+    if (services_.watchClipboard) services_.watchClipboard([this] { session_.clipboardTaken(); });
+}
+
+bool ConverterWindow::assistiveTechnologyListens() const {
+    return shell_.resultLine().anyoneListens();
+}
+
+bool ConverterWindow::windowIsActive() const { return GetForegroundWindow() == shell_.handle(); }
+
+bool ConverterWindow::post(std::function<void()> task) {
+    if (!shell_.post()) return false;
+    posted_.push_back(std::move(task));
+    return true;
+}
+
+void ConverterWindow::announce(std::string_view) { shell_.resultLine().announce(); }
 
 void ConverterWindow::playClickSound() {
     if (services_.playClick) services_.playClick();
@@ -52,12 +80,10 @@ void ConverterWindow::playClickSound() {
 void ConverterWindow::onClicked(const window::ControlEntry& control) {
     switch (control.control) {
         case Control::ModeButton:
-            // The guard's verdict and limit depend on the mode as well.
-            noteChange(TickChange::InputChanged);
-            controller_.onModeClicked();
+            session_.modeClicked();
             break;
         case Control::AutoCopyBox:
-            noteChange(TickChange::AutoCopyToggled);
+            session_.autoCopyToggled();
             break;
         case Control::AboutButton:
             if (services_.showAbout) services_.showAbout();
@@ -70,79 +96,27 @@ void ConverterWindow::onClicked(const window::ControlEntry& control) {
     }
 }
 
-bool ConverterWindow::onCharTyped(std::int32_t code) {
-    return controller_.onCharTyped(code) == CharVerdict::Pass;
-}
+bool ConverterWindow::onCharTyped(std::int32_t code) { return session_.charTyped(code); }
 
-void ConverterWindow::onInputChanged() {
-    noteChange(TickChange::InputChanged);
-    controller_.onInputChanged();
-}
+void ConverterWindow::onInputChanged() { session_.inputEdited(); }
 
 void ConverterWindow::onTick(const window::ControlEntry& timer) {
-    if (&timer == armedTimer_) runTicks();
+    if (&timer != armedTimer_) return;
+    // A window timer ticks again and again: this one ticks once per arming.
+    shell_.stopTimer(timer);
+    session_.timerFired();
 }
 
 bool ConverterWindow::schedulesTimer(const window::ControlEntry& timer) {
-    // The grid starts with the first timer; both tick on it, on the first's id.
-    if (!ticks_) {
-        ticks_.emplace(clockNow(), std::chrono::milliseconds(window::kTimerIntervalMs));
-        armedTimer_ = &timer;
-    }
+    if (armedTimer_ == nullptr) armedTimer_ = &timer;
     return true;
 }
 
-void ConverterWindow::noteChange(TickChange change) {
-    if (!ticks_ || shell_.handle() == nullptr) return;
-    CopyView copy;
-    if (change != TickChange::InputChanged) {
-        copy.autoCopyOn = shell_.autoCopyBox().isChecked();
-        copy.clipboardHoldsResult =
-            copy.autoCopyOn && services_.clipboardHolds &&
-            services_.clipboardHolds(shell_.handle(), shell_.resultLine().text());
-        // Another program's copy matters once the copy is on.
-        if (copy.autoCopyOn && !watchingClipboard_ && services_.watchClipboard) {
-            watchingClipboard_ = true;
-            services_.watchClipboard([this] { noteChange(TickChange::ClipboardTaken); });
-        }
-    }
-    ticks_->note(change, clockNow(), copy);
-    if (!runningTicks_) armTimer();
-}
-
-void ConverterWindow::runTicks() {
-    // A window timer ticks again and again: this one ticks once per arming.
-    shell_.stopTimer(*armedTimer_);
-    armedFor_.reset();
-    runningTicks_ = true;
-    ticks_->runDue(
-        clockNow,
-        [this](TickTime instant) {
-            tickInstant_ = instant;
-            return !services_.copyTick ||
-                   services_.copyTick(shell_.handle(), shell_.autoCopyBox().isChecked(),
-                                      shell_.resultLine().text());
-        },
-        [this](TickTime instant) {
-            tickInstant_ = instant;
-            controller_.onGuardTick();
-        });
-    tickInstant_.reset();
-    runningTicks_ = false;
-    armTimer();
-}
-
-bool ConverterWindow::armTimer() {
-    if (!ticks_ || armedTimer_ == nullptr) return false;
-    const std::optional<std::chrono::milliseconds> wait = ticks_->waitFrom(clockNow());
-    if (!wait) {
-        if (armedFor_) shell_.stopTimer(*armedTimer_);
-        armedFor_.reset();
-        return true;
-    }
-    if (ticks_->nextTick() == armedFor_) return true;
-    armedFor_ = ticks_->nextTick();
-    return shell_.armTimer(*armedTimer_, static_cast<unsigned>(wait->count()));
+void ConverterWindow::onPosted() {
+    if (posted_.empty()) return;
+    const std::function<void()> task = std::move(posted_.front());
+    posted_.pop_front();
+    task();
 }
 
 }  // namespace vantrigo::win32

@@ -1,33 +1,29 @@
 // The main window with the converter behind it: the shell's controls, one
-// ConverterController whose view the window is, and the services it is handed.
+// ConverterSession bound to them, and the services it is handed.
 //
-// Data flow: the window binds its events to the controller and implements
-// ConverterView on its controls, nothing more.
-//   mode button clicked   -> controller.onModeClicked()
-//   character typed       -> controller.onCharTyped(code), before the box acts
-//   input box EN_CHANGE   -> controller.onInputChanged()
-//   guard tick            -> controller.onGuardTick()
-//   copy tick             -> services.copyTick(window, box ticked, result text)
+// Data flow: the window binds the shell's events to the session, shows what
+// the session writes (SessionView) and does what it asks of the desktop
+// (SessionPort) with the services, nothing more.
+//   mode button clicked   -> session.modeClicked()
+//   character typed       -> session.charTyped(code), before the box acts
+//   input box EN_CHANGE   -> session.inputEdited()
+//   auto-copy box clicked -> session.autoCopyToggled()
+//   timer ticked          -> session.timerFired()
+//   clipboard taken       -> session.clipboardTaken()
 //   notice buttons, Enter -> services.showInstructions() / showAbout()
-// The controller answers through the view: it reads the checked button and the
-// input (as GBK bytes, code page 936), writes the input, the length limit and
-// the result line, and asks for the click sound.
-//
-// The two timers tick on one 100 ms grid from their creation, copy before
-// guard, but only the ticks that can change something run: a TickSchedule
-// keeps them, and the copy timer is armed for the next, stopped while nothing
-// is due. The changes it hears of: the input's text and the mode, the result
-// line, the auto-copy box, and another program taking the clipboard.
+// The session answers through the view (the checked button, the input as GBK
+// bytes, code page 936, the length limit, the result line, the auto-copy box)
+// and the port (the copy timer, armed once for each tick that can change
+// something; the clipboard; announcements; the click sound).
 #pragma once
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
-#include <optional>
 #include <string_view>
 
-#include "converter/converter_controller.h"
-#include "converter/tick_schedule.h"
+#include "converter/converter_session.h"
 #include "win32/window_shell.h"
 
 namespace vantrigo::win32 {
@@ -36,12 +32,12 @@ namespace vantrigo::win32 {
 // (waveOut, the clipboard, message boxes), tests hand it recorders.
 struct WindowServices {
     std::function<void()> playClick;
-    // A copy tick; true when the clipboard holds the result afterwards (or
-    // nothing was to be copied), false when the next tick should try again.
-    std::function<bool(HWND window, bool autoCopyOn, std::wstring_view resultText)> copyTick;
-    // Whether the clipboard holds exactly this text as a copy tick put it
-    // there, so that no tick is needed for it. Absent: it never does.
-    std::function<bool(HWND window, std::wstring_view resultText)> clipboardHolds;
+    // Puts the text on the clipboard, the window its owner; whether the
+    // clipboard holds it now.
+    std::function<bool(HWND window, std::wstring_view text)> setClipboardText;
+    // Whether the clipboard holds exactly this text as we put it there.
+    // Absent: it never does.
+    std::function<bool(HWND window, std::wstring_view text)> clipboardHolds;
     // From now on tells the window each time another program takes the
     // clipboard; what it is given must not outlive the window's message loop.
     // Absent: nothing is told.
@@ -50,7 +46,7 @@ struct WindowServices {
     std::function<void()> showAbout;
 };
 
-class ConverterWindow final : public ConverterView, private ShellEvents {
+class ConverterWindow final : public SessionView, private SessionPort, private ShellEvents {
 public:
     explicit ConverterWindow(WindowServices services);
 
@@ -61,45 +57,42 @@ public:
     HWND handle() const { return shell_.handle(); }
     WindowShell& shell() { return shell_; }
 
-    // ConverterView
+    // SessionView
     bool isModeChecked(ConversionMode mode) const override;
+    bool isAutoCopyOn() const override;
     std::string inputText() const override;
-    void setInputText(std::string_view text) override;
+    void replaceInputText(std::string_view text) override;
     void setInputLengthLimit(std::int32_t limit) override;
-    void setResultText(std::string_view text) override;
-    void playClickSound() override;
-
-    // The copy and guard ticks still to run, on the grid of the timers.
-    const TickSchedule& ticks() const { return *ticks_; }
-    // While a tick runs: the instant of the grid it stands for.
-    std::optional<TickTime> tickInstant() const { return tickInstant_; }
+    void showResult(std::string_view text) override;
 
 private:
+    // SessionPort
+    TickTime now() const override;
+    bool armTimer(std::chrono::milliseconds wait) override;
+    void stopTimer() override;
+    bool clipboardHolds(std::string_view text) const override;
+    bool setClipboardText(std::string_view text) override;
+    void watchClipboard() override;
+    bool assistiveTechnologyListens() const override;
+    bool windowIsActive() const override;
+    bool post(std::function<void()> task) override;
+    void announce(std::string_view result) override;
+    void playClickSound() override;
+
     // ShellEvents
     void onClicked(const window::ControlEntry& control) override;
     bool onCharTyped(std::int32_t code) override;
     void onInputChanged() override;
     void onTick(const window::ControlEntry& timer) override;
     bool schedulesTimer(const window::ControlEntry& timer) override;
+    void onPosted() override;
 
-    // A change the ticks must hear of, then the timer armed for the next tick.
-    void noteChange(TickChange change);
-    // Runs the ticks due now, copy first, then arms the timer again.
-    void runTicks();
-    // Arms the copy timer for the schedule's next tick, or stops it if none
-    // is due; false when it cannot be armed.
-    bool armTimer();
-
-    // The window goes first, while the controller and the services it may
+    // The window goes first, while the session and the services it may
     // still call are there.
     WindowServices services_;
-    ConverterController controller_{*this};
-    std::optional<TickSchedule> ticks_;                 // made with the copy timer, the first
-    const window::ControlEntry* armedTimer_ = nullptr;  // the copy timer
-    std::optional<TickTime> armedFor_;
-    std::optional<TickTime> tickInstant_;
-    bool runningTicks_ = false;
-    bool watchingClipboard_ = false;
+    ConverterSession session_{*this, *this};
+    const window::ControlEntry* armedTimer_ = nullptr;  // the first timer; both tick on it
+    std::deque<std::function<void()>> posted_;
     WindowShell shell_{*this};
 };
 

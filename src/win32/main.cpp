@@ -41,10 +41,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     vantrigo::win32::ClipboardCopier clipboard;
     vantrigo::win32::ConverterWindow window({
         .playClick = [&sounds] { sounds.play(vantrigo::clickSoundWave()); },
-        .copyTick =
-            [&clipboard](HWND owner, bool autoCopyOn, std::wstring_view resultText) {
-                return clipboard.onCopyTick(owner, autoCopyOn, resultText);
-            },
+        .setClipboardText =
+            [&clipboard](HWND owner, std::wstring_view text) { return clipboard.put(owner, text); },
         .clipboardHolds = [&clipboard](
                               HWND owner,
                               std::wstring_view text) { return clipboard.holds(owner, text); },

@@ -1,14 +1,8 @@
 #include "win32/result_line.h"
 
+#include "win32/accessibility.h"
+
 namespace vantrigo::win32 {
-
-namespace {
-
-// Posted to the line by a change, delivered once the event that made it is
-// done.
-constexpr UINT kAnnounceMessage = WM_USER + 1;
-
-}  // namespace
 
 bool ResultLine::create(HWND parent, int id, const LooksResources& resources) {
     if (!TextLabel::create(parent, id, resources)) return false;
@@ -17,16 +11,10 @@ bool ResultLine::create(HWND parent, int id, const LooksResources& resources) {
 }
 
 void ResultLine::showResult(std::wstring_view text) {
-    const std::wstring before = this->text();
-    if (text == before) return;
+    if (text == this->text()) return;
     setText(text);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, handle(), OBJID_CLIENT, CHILDID_SELF);
-    if (announcePending_ || !anyoneListens()) return;
-    if (PostMessageW(handle(), kAnnounceMessage, 0, 0)) {
-        announcePending_ = true;
-        shownBefore_ = before;
-    }
 }
 
 bool ResultLine::anyoneListens() const {
@@ -35,19 +23,12 @@ bool ResultLine::anyoneListens() const {
 }
 
 void ResultLine::announce() {
-    announcePending_ = false;
-    const std::wstring shown = text();
-    if (shown.empty() || shown == shownBefore_) return;
-    if (GetForegroundWindow() != GetAncestor(handle(), GA_ROOT)) return;
     NotifyWinEvent(kLiveRegionChanged, handle(), OBJID_CLIENT, CHILDID_SELF);
-    if (automation_) automation_->announce(shown);
+    if (automation_) automation_->announce(text());
 }
 
 std::optional<LRESULT> ResultLine::beforeControl(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case kAnnounceMessage:
-            announce();
-            return 0;
         case WM_GETOBJECT:
             if (automation_) {
                 if (const auto answer = automation_->answerGetObject(wParam, lParam)) return answer;

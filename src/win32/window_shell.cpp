@@ -22,9 +22,8 @@ constexpr int kFirstId = 100;
 
 int idOf(std::size_t index) { return kFirstId + static_cast<int>(index); }
 
-// Posted when the window is restored from minimised: the focus goes back once
-// the restore is done, since the system focuses the window itself at its end.
-constexpr UINT kGiveFocusBackMessage = WM_USER + 1;
+// Posted by WindowShell::post; WM_USER + 1 is the focus keeper's.
+constexpr UINT kPostedMessage = WM_USER + 2;
 
 // The one shell whose keyboard rules a modal loop of this thread applies.
 thread_local WindowShell* modalLoopShell = nullptr;
@@ -182,22 +181,7 @@ void WindowShell::stopTimer(const window::ControlEntry& timer) {
     KillTimer(window_, static_cast<UINT_PTR>(idOf(window::indexOf(timer))));
 }
 
-void WindowShell::rememberFocus() {
-    HWND focus = GetFocus();
-    if (focus == window_) {
-        focusWhenInactive_ = nullptr;
-    } else if (focus != nullptr && IsChild(window_, focus)) {
-        focusWhenInactive_ = focus;
-    }
-    // No focus at all: the system took it as it minimised the window; what
-    // had it before stays remembered.
-}
-
-void WindowShell::giveFocusBack() {
-    const bool restore = focusWhenInactive_ != nullptr && IsWindow(focusWhenInactive_) &&
-                         IsChild(window_, focusWhenInactive_);
-    SetFocus(restore ? focusWhenInactive_ : window_);
-}
+bool WindowShell::post() { return PostMessageW(window_, kPostedMessage, 0, 0) != 0; }
 
 void WindowShell::changeDpi(unsigned dpi, const RECT& suggested) {
     auto looks = std::make_unique<LooksResources>(dpi);
@@ -266,6 +250,7 @@ LRESULT CALLBACK WindowShell::windowProc(HWND window, UINT message, WPARAM wPara
         const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* shell = static_cast<WindowShell*>(creation->lpCreateParams);
         shell->window_ = window;
+        shell->focus_.attach(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shell));
     }
     auto* shell = reinterpret_cast<WindowShell*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -274,6 +259,9 @@ LRESULT CALLBACK WindowShell::windowProc(HWND window, UINT message, WPARAM wPara
 }
 
 LRESULT WindowShell::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const std::optional<LRESULT> answer = focus_.onMessage(message, wParam, lParam)) {
+        return *answer;
+    }
     switch (message) {
         case WM_COMMAND: {
             const window::ControlEntry* entry = entryOfId(LOWORD(wParam));
@@ -292,6 +280,9 @@ LRESULT WindowShell::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const window::ControlEntry* timer = entryOfId(wParam); built_ && timer != nullptr) {
                 events_.onTick(*timer);
             }
+            return 0;
+        case kPostedMessage:
+            events_.onPosted();
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
@@ -313,59 +304,15 @@ LRESULT WindowShell::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
             startWindowMove(window_);
             return 0;
-        case WM_ACTIVATE:
-            // A plain window would give the focus to itself; a dialog would
-            // look for a control to focus. Neither is wanted.
-            // Activated while minimised, as Windows does before it restores
-            // a window from the taskbar, the focus goes back once it is
-            // restored (WM_SIZE).
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                rememberFocus();
-            } else if (HIWORD(wParam) == 0 && !minimised_) {
-                giveFocusBack();
-            }
-            return 0;
         case WM_SIZE:
-            if (wParam == SIZE_MINIMIZED) {
-                // Wine leaves the only window active as it minimises it.
-                rememberFocus();
-                minimised_ = true;
-            } else if (wParam == SIZE_RESTORED && minimised_) {
-                minimised_ = false;
-                PostMessageW(window_, kGiveFocusBackMessage, 0, 0);
-            } else if (wParam == SIZE_MAXIMIZED) {
+            if (wParam == SIZE_MAXIMIZED) {
                 // Asked by another program or the window manager: the frame
                 // stays as it is.
                 PostMessageW(window_, WM_SYSCOMMAND, SC_RESTORE, 0);
             }
             break;
-        case kGiveFocusBackMessage: {
-            // Unless the focus went to a control since the restore.
-            HWND focus = GetFocus();
-            if (GetActiveWindow() == window_ && !IsIconic(window_) &&
-                (focus == nullptr || focus == window_)) {
-                giveFocusBack();
-            }
-            return 0;
-        }
-        case WM_KILLFOCUS:
-            // The window itself had the focus and it goes elsewhere (or, as
-            // the window is minimised, nowhere): no control had it.
-            if (reinterpret_cast<HWND>(wParam) == nullptr ||
-                !IsChild(window_, reinterpret_cast<HWND>(wParam))) {
-                focusWhenInactive_ = nullptr;
-            }
-            break;
         case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_MAXIMIZE:
-                    return 0;
-                case SC_MINIMIZE:
-                    rememberFocus();
-                    break;
-                default:
-                    break;
-            }
+            if ((wParam & 0xFFF0) == SC_MAXIMIZE) return 0;
             break;
         case WM_GETMINMAXINFO: {
             // Were it maximised all the same, it would keep its size and place.

@@ -6,7 +6,8 @@
 // converter:
 //   - no focus stops (no dialog navigation: Tab and the arrows move nothing);
 //     when the window is active again, the control that had the focus gets
-//     it back, or none if none had it, also after it was minimised;
+//     it back, or none if none had it, also after it was minimised
+//     (focus_keeper.h);
 //   - it is shown normal, centred and active however the program was started,
 //     and never maximised;
 //   - an Enter key raises the click of the push button that window_rules.h
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "converter/conversion_modes.h"
+#include "win32/focus_keeper.h"
 #include "win32/input_box.h"
 #include "win32/option_button.h"
 #include "win32/push_button.h"
@@ -55,6 +57,8 @@ public:
         static_cast<void>(timer);
         return false;
     }
+    // One WindowShell::post has come through the message queue.
+    virtual void onPosted() {}
 
 protected:
     ShellEvents() = default;
@@ -85,6 +89,9 @@ public:
     // armed anew or stopped. False when no timer can be had.
     bool armTimer(const window::ControlEntry& timer, unsigned milliseconds);
     void stopTimer(const window::ControlEntry& timer);
+    // Calls ShellEvents::onPosted once the messages before it are done; false
+    // when the message cannot be posted. Dropped with the window.
+    bool post();
 
     HWND handle() const { return window_; }
     unsigned dpi() const { return looks_ ? looks_->dpi() : 0; }
@@ -93,8 +100,6 @@ public:
     OptionButton& autoCopyBox() const { return *autoCopyBox_; }
     InputBox& inputBox() const { return *inputBox_; }
     ResultLine& resultLine() const { return *resultLine_; }
-    // The push buttons in the description's order.
-    const std::vector<PushButton*>& pushButtons() const { return pushButtons_; }
 
     // The keyboard rules that go before a message's translation: true when
     // the message was taken (it is then neither translated nor dispatched).
@@ -111,10 +116,6 @@ private:
     void placeWindow();
     void setIcons();
     void changeDpi(unsigned dpi, const RECT& suggested);
-    // The focus rules: what had the focus as the window goes inactive or is
-    // minimised, and giving it back.
-    void rememberFocus();
-    void giveFocusBack();
     const window::ControlEntry* entryOfId(WPARAM id) const;
     ChildControl* controlOf(HWND control) const;
     PushButton* pushButtonOf(const window::ControlEntry& entry) const;
@@ -124,8 +125,7 @@ private:
     HWND window_ = nullptr;
     HHOOK modalLoopHook_ = nullptr;
     bool built_ = false;
-    HWND focusWhenInactive_ = nullptr;
-    bool minimised_ = false;
+    FocusKeeper focus_;
     std::unique_ptr<LooksResources> looks_;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

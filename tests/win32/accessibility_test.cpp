@@ -134,7 +134,7 @@ TEST_F(AccessibilityTest, AnUnchangedResultIsNotAnnounced) {
     // "0ff" is 255 as well; so is the same text set again.
     SendMessageW(input(), EM_SETSEL, 0, 0);
     type(L"0");
-    window.setInputText("0ff");
+    SetWindowTextW(input(), L"0ff");
     EXPECT_EQ(announcements(), 1);
     EXPECT_EQ(heardOf(EVENT_OBJECT_NAMECHANGE), names) << "nothing changed";
 }

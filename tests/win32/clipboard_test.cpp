@@ -57,45 +57,32 @@ TEST(SetClipboardText, AHeldClipboardMakesItFailAndChangeNothing) {
     while (!holding) Sleep(5);
     EXPECT_FALSE(setClipboardText(owner.handle(), L"2"));
     ClipboardCopier copier;
-    EXPECT_FALSE(copier.onCopyTick(owner.handle(), true, L"3"));
+    EXPECT_FALSE(copier.put(owner.handle(), L"3"));
     release = true;
     holder.join();
     EXPECT_EQ(unicodeText(), L"1");
-    // The next tick tries again.
-    EXPECT_TRUE(copier.onCopyTick(owner.handle(), true, L"3"));
+    // The next try takes it.
+    EXPECT_TRUE(copier.put(owner.handle(), L"3"));
     EXPECT_EQ(unicodeText(), L"3");
 }
 
-TEST(ClipboardCopier, CopiesOnlyWhileOn) {
-    const Owner owner;
-    const Owner other;
-    copyElsewhere(other.handle(), "kept");
-    ClipboardCopier copier;
-    copier.onCopyTick(owner.handle(), false, L"255");
-    EXPECT_EQ(ansiText(), "kept");
-    copier.onCopyTick(owner.handle(), true, L"255");
-    EXPECT_EQ(ansiText(), "255");
-}
-
-TEST(ClipboardCopier, LeavesItsOwnUnchangedTextAloneAndReplacesAnythingElse) {
+TEST(ClipboardCopier, HoldsItsOwnUnchangedTextOnly) {
     const Owner owner;
     const Owner other;
     ClipboardCopier copier;
-    copier.onCopyTick(owner.handle(), true, L"255");
-    const DWORD placed = GetClipboardSequenceNumber();
+    EXPECT_TRUE(copier.put(owner.handle(), L"255"));
     for (int tick = 0; tick < 5; ++tick) {
         Sleep(100);
-        copier.onCopyTick(owner.handle(), true, L"255");
+        EXPECT_TRUE(copier.holds(owner.handle(), L"255")) << tick;
     }
-    EXPECT_EQ(GetClipboardSequenceNumber(), placed) << "the same text was placed again";
-    EXPECT_EQ(unicodeText(), L"255");
+    EXPECT_FALSE(copier.holds(owner.handle(), L"FF"));
+    EXPECT_FALSE(copier.holds(other.handle(), L"255"));
 
     copyElsewhere(other.handle(), "elsewhere");
-    copier.onCopyTick(owner.handle(), true, L"255");
+    EXPECT_FALSE(copier.holds(owner.handle(), L"255"));
+    EXPECT_TRUE(copier.put(owner.handle(), L"255"));
     EXPECT_EQ(unicodeText(), L"255");
-
-    copier.onCopyTick(owner.handle(), true, L"FF");
-    EXPECT_EQ(unicodeText(), L"FF");
+    EXPECT_TRUE(copier.holds(owner.handle(), L"255"));
 }
 
 // Runs the thread's messages until the condition holds, or a patience meant
@@ -123,7 +110,7 @@ TEST(ClipboardCopier, TellsOfAnotherCopyNotOfItsOwn) {
     int taken = 0;
     ClipboardCopier copier;
     copier.watch([&taken] { ++taken; });
-    EXPECT_TRUE(copier.onCopyTick(owner.handle(), true, L"255"));
+    EXPECT_TRUE(copier.put(owner.handle(), L"255"));
     EXPECT_TRUE(copier.holds(owner.handle(), L"255"));
     EXPECT_FALSE(copier.holds(owner.handle(), L"FF"));
     EXPECT_FALSE(copier.holds(other.handle(), L"255"));
@@ -133,9 +120,8 @@ TEST(ClipboardCopier, TellsOfAnotherCopyNotOfItsOwn) {
     copyElsewhere(other.handle(), "elsewhere");
     ASSERT_TRUE(dispatchUntil([&] { return taken > 0; }));
     EXPECT_FALSE(copier.holds(owner.handle(), L"255"));
-    EXPECT_TRUE(copier.onCopyTick(owner.handle(), true, L"255"));
+    EXPECT_TRUE(copier.put(owner.handle(), L"255"));
     EXPECT_EQ(unicodeText(), L"255");
-    EXPECT_TRUE(copier.onCopyTick(owner.handle(), false, L"FF"));  // off: nothing to hold
 }
 
 }  // namespace

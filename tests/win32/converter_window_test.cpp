@@ -220,88 +220,32 @@ TEST_F(ConverterWindowTest, ModeButtonsAreOneGroupApartFromTheCheckBox) {
     EXPECT_TRUE(shell().autoCopyBox().isChecked());
 }
 
-TEST_F(ConverterWindowTest, SetInputTextRaisesExactlyOneChangeEachTime) {
-    int before = recorded.clicks;
-    window.setInputText("12");
-    EXPECT_EQ(recorded.clicks - before, 1);
-    EXPECT_EQ(result(), L"18");
-    before = recorded.clicks;
-    window.setInputText("12");
-    EXPECT_EQ(recorded.clicks - before, 1);
-    // Not bound by the length limit either.
+TEST_F(ConverterWindowTest, TheProgramsOwnTextIsQuietAndNotLimited) {
     window.setInputLengthLimit(2);
-    window.setInputText("12345");
+    window.replaceInputText("12345");
     EXPECT_EQ(window.inputText(), "12345");
+    EXPECT_EQ(recorded.clicks, 0);
+    EXPECT_EQ(result(), L"");
+    // Another program's write is one change of the box.
+    setInput(L"12");
+    EXPECT_EQ(recorded.clicks, 1);
+    EXPECT_EQ(result(), L"18");
 }
 
-TEST_F(ConverterWindowTest, GuardTickReplacesTooLargeInputAndSetsTheLimit) {
-    clickMode(ConversionMode::DecToHex);
-    awaitLimit(10);
-    ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
-    const TickTime before = clockNow();
-    type(L"9999999999");
-    const TickTime after = clockNow();
-    EXPECT_EQ(result(), fromGbk(writeHex(readDec("9999999999"))));
-    const int clicksBefore = recorded.clicks;
-    ASSERT_TRUE(runUntil([&] { return window.inputText() == "2147483647"; }));
-    EXPECT_EQ(result(), L"7FFFFFFF");
-    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
-    // On the first instant of the timers' grid after the last digit.
-    const std::vector<TickTime> replaced = instantsOf(L"click");
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_TRUE(firstInstantAfter(window.ticks(), replaced[0], before, after));
-    // A replaced input stays, and is not looked at again.
-    EXPECT_FALSE(window.ticks().nextTick());
-    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
-}
-
-// The two timers tick on one 100 ms grid from the build on, but a tick runs
-// only when it can change something.
-TEST_F(ConverterWindowTest, TicksOnlyWhenSomethingCanChange) {
-    // The first guard tick, one interval after the timers, sets the limit.
-    const TickSchedule& ticks = window.ticks();
-    EXPECT_EQ(ticks.interval(), TickTime(100ms));
-    EXPECT_EQ(ticks.guardDue(), ticks.origin() + ticks.interval());
-    EXPECT_FALSE(ticks.copyDue());
+// When each tick comes is the session's (converter_session_test); here, the
+// window's one timer carries them: the guard's replacement, then the copy.
+TEST_F(ConverterWindowTest, TheTimerCarriesTheGuardAndTheCopy) {
     awaitLimit(8);
-    EXPECT_FALSE(ticks.nextTick());
-    EXPECT_TRUE(recorded.copyTicks.empty());  // the box is not ticked
-}
-
-// The box's tick is read by the next copy tick, the first instant after it.
-// On an instant the copy runs before the guard: the guard's replacement is
-// copied on the instant after.
-TEST_F(ConverterWindowTest, CopyRunsOnTheFirstInstantAfterTheBoxIsTicked) {
-    type(L"ff");
-    ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
-    TickTime before = clockNow();
+    type(L"ffffffff");
+    const int clicksBefore = recorded.clicks;
+    ASSERT_TRUE(runUntil([&] { return window.inputText() == "7FFFFFFF"; }));
+    EXPECT_EQ(result(), L"2147483647");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
     SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    TickTime after = clockNow();
-    ASSERT_TRUE(runUntil([&] { return !recorded.copyTicks.empty(); }));
-    EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(true, std::wstring(L"255")));
-    ASSERT_EQ(instantsOf(L"copy 255").size(), 1u);
-    EXPECT_TRUE(firstInstantAfter(window.ticks(), instantsOf(L"copy 255")[0], before, after));
-    EXPECT_FALSE(window.ticks().nextTick());  // the clipboard holds it
-
-    recorded.inTicks.clear();
-    before = clockNow();
-    window.setInputText("FFFFFFFF");
-    after = clockNow();
-    ASSERT_TRUE(runUntil([&] { return recorded.clipboard == L"2147483647"; }));
-    ASSERT_EQ(recorded.inTicks.size(), 3u);
-    EXPECT_EQ(recorded.inTicks[0].first, L"copy -1");
-    EXPECT_TRUE(firstInstantAfter(window.ticks(), recorded.inTicks[0].second, before, after));
-    EXPECT_EQ(recorded.inTicks[1],
-              std::make_pair(std::wstring(L"click"), recorded.inTicks[0].second));
-    EXPECT_EQ(recorded.inTicks[2],
-              std::make_pair(std::wstring(L"copy 2147483647"), recorded.inTicks[0].second + 100ms));
-
-    // Unticked before the next tick: nothing to copy, nothing armed.
-    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    window.setInputText("1");
-    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    EXPECT_FALSE(window.ticks().copyDue());
+    ASSERT_TRUE(runUntil([&] { return !recorded.copies.empty(); }));
+    run(300ms);  // nothing more: the clipboard holds it, the input stands
+    EXPECT_EQ(recorded.copies, std::vector<std::wstring>{L"2147483647"});
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
 }
 
 TEST_F(ConverterWindowTest, TheLimitStopsTypingWithoutAChange) {
@@ -333,11 +277,10 @@ TEST_F(ConverterWindowTest, EnterClicksTheFocusedDefaultButtonElseTheFirstInOrde
     EXPECT_EQ(recorded.about, 1);
     EXPECT_EQ(GetFocus(), input()) << "Enter moved the focus";
 
-    PushButton* about = shell().pushButtons().at(0);
-    PushButton* instructions = shell().pushButtons().at(1);
-    ASSERT_EQ(about->entry().control, Control::AboutButton);
-    SetFocus(instructions->handle());
-    EXPECT_TRUE(pressEnter(instructions->handle()));
+    HWND about = controlOf(Control::AboutButton);
+    HWND instructions = controlOf(Control::InstructionsButton);
+    SetFocus(instructions);
+    EXPECT_TRUE(pressEnter(instructions));
     EXPECT_EQ(recorded.instructions, 1);
 
     SetFocus(window.handle());
@@ -345,14 +288,14 @@ TEST_F(ConverterWindowTest, EnterClicksTheFocusedDefaultButtonElseTheFirstInOrde
     EXPECT_EQ(recorded.about, 2);
 
     // The first visible and enabled one.
-    EnableWindow(about->handle(), FALSE);
+    EnableWindow(about, FALSE);
     EXPECT_TRUE(pressEnter(window.handle()));
     EXPECT_EQ(recorded.instructions, 2);
-    EnableWindow(about->handle(), TRUE);
-    ShowWindow(about->handle(), SW_HIDE);
+    EnableWindow(about, TRUE);
+    ShowWindow(about, SW_HIDE);
     EXPECT_TRUE(pressEnter(window.handle()));
     EXPECT_EQ(recorded.instructions, 3);
-    ShowWindow(about->handle(), SW_SHOW);
+    ShowWindow(about, SW_SHOW);
 }
 
 TEST_F(ConverterWindowTest, ModifiedEnterDoesNothing) {
@@ -391,7 +334,7 @@ TEST_F(ConverterWindowTest, EnterHoldsWhileANoticeIsOpen) {
     int notices = 0;
     ConverterWindow owned{WindowServices{
         .playClick = [] {},
-        .copyTick = [](HWND, bool, std::wstring_view) { return true; },
+        .setClipboardText = [](HWND, std::wstring_view) { return true; },
         .clipboardHolds = {},
         .watchClipboard = {},
         .showInstructions = [] {},
@@ -426,8 +369,8 @@ TEST_F(ConverterWindowTest, EnterHoldsWhileANoticeIsOpen) {
 TEST_F(ConverterWindowTest, CopyTicksCarryTheBoxAndTheResult) {
     type(L"ff");
     SendMessageW(shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(runUntil([&] { return !recorded.copyTicks.empty(); }));
-    EXPECT_EQ(recorded.copyTicks.back(), std::make_pair(true, std::wstring(L"255")));
+    ASSERT_TRUE(runUntil([&] { return !recorded.copies.empty(); }));
+    EXPECT_EQ(recorded.copies.back(), L"255");
     // Ticking the box is no event of its own.
     EXPECT_EQ(recorded.clicks, 2);
 }
@@ -492,26 +435,27 @@ protected:
         return runMessagesUntil(condition, 30000ms, window.shell());
     }
 
-    // The instant of each copy tick, and when the window was told of each
-    // copy elsewhere: between the two times of a pair.
-    std::vector<TickTime> copies;
-    std::vector<std::pair<TickTime, TickTime>> takings;
+    // The window's own write of the box, as another program's WM_SETTEXT.
+    void setInput(const wchar_t* text) { SetWindowTextW(window.shell().inputBox().handle(), text); }
+
+    // The texts copied, and how often the window was told of a copy elsewhere.
+    std::vector<std::wstring> copies;
+    int takings = 0;
     ClipboardCopier copier;  // outlives the window, whose loop it tells
     ConverterWindow window{WindowServices{
         .playClick = [] {},
-        .copyTick =
-            [this](HWND owner, bool on, std::wstring_view text) {
-                copies.push_back(window.tickInstant().value_or(TickTime::min()));
-                return copier.onCopyTick(owner, on, text);
+        .setClipboardText =
+            [this](HWND owner, std::wstring_view text) {
+                copies.emplace_back(text);
+                return copier.put(owner, text);
             },
         .clipboardHolds = [this](HWND owner,
                                  std::wstring_view text) { return copier.holds(owner, text); },
         .watchClipboard =
             [this](std::function<void()> taken) {
                 copier.watch([this, taken] {
-                    const TickTime before = clockNow();
+                    ++takings;
                     taken();
-                    takings.emplace_back(before, clockNow());
                 });
             },
         .showInstructions = [] {},
@@ -519,37 +463,33 @@ protected:
     }};
 };
 
-TEST_F(ConverterWindowClipboardTest, AnotherProgramsCopyIsReplacedOnTheFirstInstantAfterIt) {
-    window.setInputText("FF");
+TEST_F(ConverterWindowClipboardTest, AnotherProgramsCopyIsReplaced) {
+    setInput(L"FF");
     SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; }));
-    ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
     const Owner other;
     for (int round = 0; round < 3; ++round) {
         copies.clear();
-        takings.clear();
+        takings = 0;
         copyElsewhere(other.handle(), "elsewhere");
         ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; })) << round;
-        ASSERT_FALSE(takings.empty());
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_TRUE(
-            firstInstantAfter(window.ticks(), copies[0], takings[0].first, takings[0].second))
-            << round;
-        // Nothing is armed while the clipboard holds the result.
-        ASSERT_TRUE(runUntil([&] { return !window.ticks().nextTick(); }));
+        ASSERT_GT(takings, 0);
+        runMessages(300ms, window.shell());  // and only once
+        EXPECT_EQ(copies, std::vector<std::wstring>{L"255"}) << round;
     }
 }
 
 TEST_F(ConverterWindowClipboardTest, UntickedBoxLeavesAnotherProgramsCopy) {
-    window.setInputText("FF");
+    setInput(L"FF");
     SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
     ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; }));
     SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
     const Owner other;
     copyElsewhere(other.handle(), "kept");
-    ASSERT_TRUE(runUntil([&] { return !takings.empty(); }));
-    EXPECT_FALSE(window.ticks().copyDue());
+    ASSERT_TRUE(runUntil([&] { return takings > 0; }));
+    runMessages(300ms, window.shell());
     EXPECT_EQ(ansiText(), "kept");
+    EXPECT_EQ(copies, std::vector<std::wstring>{L"255"});
 }
 
 }  // namespace

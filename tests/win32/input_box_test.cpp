@@ -188,7 +188,7 @@ TEST_F(KeysTest, SpaceClicksTheFocusedButton) {
     EXPECT_EQ(recorded.clicks - clicksBefore, 1) << "the checked option button clicks again";
     EXPECT_EQ(window.inputText(), "");
 
-    HWND instructions = shell().pushButtons().at(1)->handle();
+    HWND instructions = controlOf(window::Control::InstructionsButton);
     SetFocus(instructions);
     post(instructions, WM_KEYDOWN, VK_SPACE, 0x00390001);
     post(instructions, WM_CHAR, L' ', 0x00390001);

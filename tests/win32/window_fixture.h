@@ -28,26 +28,11 @@ struct Recorded {
     int clicks = 0;
     int about = 0;
     int instructions = 0;
-    std::vector<std::pair<bool, std::wstring>> copyTicks;
-    // What ran inside ticks ("click", "copy TEXT"), with the instant of the
-    // timers' grid the tick stood for.
-    std::vector<std::pair<std::wstring, TickTime>> inTicks;
+    // The texts copied, in order.
+    std::vector<std::wstring> copies;
     // The text the copy put on its clipboard.
     std::optional<std::wstring> clipboard;
 };
-
-inline TickTime clockNow() {
-    return std::chrono::duration_cast<TickTime>(
-        std::chrono::steady_clock::now().time_since_epoch());
-}
-
-// Whether a tick stood for the first instant of the grid after a change made
-// between `before` and `after`.
-inline bool firstInstantAfter(const TickSchedule& ticks, TickTime instant, TickTime before,
-                              TickTime after) {
-    return (instant - ticks.origin()) % ticks.interval() == TickTime::zero() && instant > before &&
-           instant - ticks.interval() <= after;
-}
 
 // Runs the thread's messages for a while as the program's loop does.
 inline void runMessages(std::chrono::milliseconds duration, WindowShell& shell) {
@@ -151,6 +136,13 @@ public:
     }
 
     WindowShell& shell() { return window.shell(); }
+    // The first shown control of that kind.
+    HWND controlOf(window::Control kind) {
+        for (const auto& [entry, handle] : shownControls(window.handle())) {
+            if (entry->control == kind) return handle;
+        }
+        return nullptr;
+    }
     HWND input() { return shell().inputBox().handle(); }
     std::wstring result() { return shell().resultLine().text(); }
 
@@ -174,31 +166,17 @@ public:
         ASSERT_EQ(shell().inputBox().lengthLimit(), limit);
     }
 
-    void logTick(std::wstring what) {
-        if (window.tickInstant())
-            recorded.inTicks.emplace_back(std::move(what), *window.tickInstant());
-    }
-
-    std::vector<TickTime> instantsOf(std::wstring_view what) const {
-        std::vector<TickTime> instants;
-        for (const auto& [ran, instant] : recorded.inTicks) {
-            if (ran == what) instants.push_back(instant);
-        }
-        return instants;
-    }
+    // The program's own write of the box's text, as another program's
+    // WM_SETTEXT would make it: one change of the box.
+    void setInput(std::wstring_view text) { SetWindowTextW(input(), std::wstring(text).c_str()); }
 
     Recorded recorded;
     ConverterWindow window{WindowServices{
-        .playClick =
-            [this] {
-                ++recorded.clicks;
-                logTick(L"click");
-            },
-        .copyTick =
-            [this](HWND, bool on, std::wstring_view text) {
-                recorded.copyTicks.emplace_back(on, std::wstring(text));
-                logTick(L"copy " + std::wstring(text));
-                if (on) recorded.clipboard = std::wstring(text);
+        .playClick = [this] { ++recorded.clicks; },
+        .setClipboardText =
+            [this](HWND, std::wstring_view text) {
+                recorded.copies.emplace_back(text);
+                recorded.clipboard = std::wstring(text);
                 return true;
             },
         .clipboardHolds = [this](HWND,
