@@ -466,7 +466,9 @@ protected:
 TEST_F(ConverterWindowClipboardTest, AnotherProgramsCopyIsReplaced) {
     setInput(L"FF");
     SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; }));
+    // The window's own copy: an earlier test's may still be on the clipboard.
+    ASSERT_TRUE(runUntil([&] { return !copies.empty(); }));
+    EXPECT_EQ(unicodeText(), L"255");
     const Owner other;
     for (int round = 0; round < 3; ++round) {
         copies.clear();
@@ -482,7 +484,9 @@ TEST_F(ConverterWindowClipboardTest, AnotherProgramsCopyIsReplaced) {
 TEST_F(ConverterWindowClipboardTest, UntickedBoxLeavesAnotherProgramsCopy) {
     setInput(L"FF");
     SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
-    ASSERT_TRUE(runUntil([] { return unicodeText() == L"255"; }));
+    // The window's own copy: an earlier test's may still be on the clipboard.
+    ASSERT_TRUE(runUntil([&] { return !copies.empty(); }));
+    EXPECT_EQ(unicodeText(), L"255");
     SendMessageW(window.shell().autoCopyBox().handle(), BM_CLICK, 0, 0);
     const Owner other;
     copyElsewhere(other.handle(), "kept");
