@@ -146,7 +146,7 @@ private:
     // change, unlimited.
     void enterInput(const QString& text) {
         window->replaceInputText(text.toStdString());
-        emit input()->textEdited(input()->text());
+        input()->textEdited(input()->text());  // the box's own signal of an edit
     }
     // Waits until the ticks have looked at the last change (the timers run for
     // real): nothing is left for the timer to do.
