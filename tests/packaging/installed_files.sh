@@ -182,6 +182,10 @@ packaging_hardening() {
                 compiled_with -fstack-clash-protection && continue ;;
             "Control flow integrity:no, not found!")
                 ! $marks_programs && compiled_with -fcf-protection && landing_mark && continue ;;
+            # AArch64's BTI and PAC (newer hardening-check asks on every
+            # architecture): nothing of the kind exists elsewhere.
+            "Branch Protection:no, not found!")
+                [ "$(uname -m)" != aarch64 ] && continue ;;
         esac
         packaging_fail "hardening-check: $name: $value"
     done <"$scratch/hardening.txt"

@@ -226,7 +226,8 @@ private slots:
         // clang-format off
         QTest::newRow("local")                    << ":{a}" << true;
         QTest::newRow("local, a screen")          << ":{a}.0" << true;
-        QTest::newRow("the host unix")            << "unix:{a}" << true;
+        // "unix:{a}" has no row: libxcb 1.15 and 1.17 (Debian 12 and 13)
+        // read the host "unix" differently, and the program follows its own.
         QTest::newRow("the protocol unix")        << "unix/:{a}" << true;
         QTest::newRow("an unknown protocol")      << "decnet/:{a}" << false;
         QTest::newRow("local, turned away")       << ":{r}" << false;

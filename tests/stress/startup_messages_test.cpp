@@ -179,7 +179,8 @@ private slots:
     }
 
     // A compositor that is there but fails is Qt's to report: its words stay,
-    // and the program ends with status 1 as Qt ends it.
+    // and the program ends as Qt ends it (status 1, or an abort where Qt's
+    // fatal message aborts, as Qt 6.8 does).
     void aFailingCompositorKeepsQtsWords() {
         QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
@@ -189,8 +190,7 @@ private slots:
                                          QStringLiteral("QT_QPA_PLATFORM="),
                                          QStringLiteral("WAYLAND_DISPLAY=wayland-failing"),
                                          QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
-        QCOMPARE(ended.status, QProcess::NormalExit);
-        QCOMPARE(ended.code, 1);
+        QVERIFY2(ended.status == QProcess::CrashExit || ended.code == 1, qPrintable(ended.err));
         QVERIFY2(ended.err.contains(QStringLiteral("Wayland")), qPrintable(ended.err));
         QVERIFY2(!ended.err.contains(QStringLiteral("vantrigo:")), qPrintable(ended.err));
     }
