@@ -1,8 +1,6 @@
 #include "qt/converter_window.h"
 
-#include <algorithm>
-
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,8 +12,8 @@
 
 #include <chrono>
 
+#include "qt/accessibility.h"
 #include "qt/input_box.h"
-#include "qt/input_box_accessible.h"
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
 #include "qt/window_looks.h"
@@ -25,68 +23,6 @@
 namespace vantrigo::qt {
 
 namespace {
-
-// The result line as assistive technology sees it: a status bar named for
-// what it is, with the result as its value and in its name.
-class ResultLineAccessible final : public QAccessibleWidget {
-public:
-    explicit ResultLineAccessible(ResultLine* line)
-        : QAccessibleWidget(line, QAccessible::StatusBar) {}
-
-    QString text(QAccessible::Text which) const override {
-        const QString shown = static_cast<const QLabel*>(widget())->text();
-        if (which == QAccessible::Value) return shown;
-        if (which != QAccessible::Name) return QAccessibleWidget::text(which);
-        return fromUtf8(window::accessibleName(entry(), shown.toStdString()));
-    }
-
-private:
-    static const window::ControlEntry& entry() {
-        static const window::ControlEntry& resultLine = *std::ranges::find(
-            window::kControls, window::Control::ResultLine, &window::ControlEntry::control);
-        return resultLine;
-    }
-};
-
-// What announces each new result (ResultLine): a notification without a
-// name, and the label inside it named by the result alone. Inside a status
-// bar, a screen reader speaks it at once; whether it says "notification"
-// first is the reader's choice (tests/orca accepts either).
-class ResultAnnouncementAccessible final : public QAccessibleWidget {
-public:
-    ResultAnnouncementAccessible(QWidget* announcement, const ResultLine& line)
-        : QAccessibleWidget(announcement, QAccessible::StaticText), line_(line) {}
-
-    QString text(QAccessible::Text which) const override {
-        return which == QAccessible::Name ? line_.text() : QAccessibleWidget::text(which);
-    }
-
-private:
-    const ResultLine& line_;
-};
-
-// Qt makes a plain top-level widget a client area; this one is a window,
-// named by its title.
-QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
-    if (auto* line = qobject_cast<ResultLine*>(object)) return new ResultLineAccessible(line);
-    if (auto* box = qobject_cast<InputBox*>(object)) return new InputBoxAccessible(box);
-    if (auto* line = qobject_cast<ResultLine*>(object->parent())) {
-        if (object == line->announcer()) {
-            return new QAccessibleWidget(line->announcer(), QAccessible::Notification);
-        }
-    }
-    if (object->parent() != nullptr) {
-        if (auto* line = qobject_cast<ResultLine*>(object->parent()->parent())) {
-            if (object == line->announcement()) {
-                return new ResultAnnouncementAccessible(line->announcement(), *line);
-            }
-        }
-    }
-    if (auto* window = qobject_cast<ConverterWindow*>(object)) {
-        return new QAccessibleWidget(window, QAccessible::Window);
-    }
-    return nullptr;
-}
 
 // An option button or check box that takes a press anywhere in its
 // rectangle, as a Win32 button control does. Qt's own take a press on the
@@ -137,11 +73,7 @@ bool isOtherButtonOnAButton(const QWidget& window, const QEvent& event) {
 
 ConverterWindow::ConverterWindow(WindowServices services)
     : QWidget(nullptr, kWindowFlags), services_(std::move(services)) {
-    // Asked only when an assistive technology looks at the window.
-    [[maybe_unused]] static const bool factoryInstalled = [] {
-        QAccessible::installFactory(windowAccessible);
-        return true;
-    }();
+    installAccessibleFactory();
     applyWindowLooks(*this);
     mover_ = new WindowMover(*this);
     buildControls();

@@ -1,8 +1,9 @@
-// The input box as assistive technology sees it: an editable text whose
-// reading is QLineEdit's own, and whose writes (what on-screen keyboards,
-// Accerciser and automation tools insert, delete, replace or set, through
-// AT-SPI's EditableText interface) are pastes into the box: unfiltered, within
-// its length limit, the first line only, one change each.
+// What assistive technology reads of the window where Qt's own reading is not
+// the description's: the window itself, which Qt would make a client area; the
+// result line, a status bar named by the description, with the notification
+// that announces each new result (result_line.h); and the input box, whose
+// writes go through its paste. Nothing here runs before an assistive
+// technology asks: Qt creates an interface only on request.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -11,6 +12,15 @@ namespace vantrigo::qt {
 
 class InputBox;
 
+// Installs, once for the program, the factory that gives the window, the
+// result line with its announcement and the input box their interfaces.
+void installAccessibleFactory();
+
+// The input box as assistive technology sees it: an editable text whose
+// reading is QLineEdit's own, and whose writes (what on-screen keyboards,
+// Accerciser and automation tools insert, delete, replace or set, through
+// AT-SPI's EditableText interface) are pastes into the box: unfiltered, within
+// its length limit, the first line only, one change each.
 class InputBoxAccessible final : public QAccessibleWidget,
                                  public QAccessibleTextInterface,
                                  public QAccessibleEditableTextInterface {
