@@ -1,6 +1,5 @@
 #include "sound/click_sound.h"
 
-#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -13,12 +12,7 @@ namespace {
 
 constexpr const char* kOutputDevice = "default";
 
-std::atomic<bool> mixerStarted{false};
-
-std::unique_ptr<SoundDevice> programDevice() {
-    mixerStarted.store(true);
-    return makeAlsaDevice(kOutputDevice);
-}
+std::unique_ptr<SoundDevice> programDevice() { return makeAlsaDevice(kOutputDevice); }
 
 // How long the end of the program waits for the sound device to let go.
 constexpr std::chrono::milliseconds kExitPatience{500};
@@ -47,10 +41,5 @@ const std::shared_ptr<const MixSamples>& clickSamples() {
 void playWaveBytes(std::span<const std::uint8_t> bytes) { playWaveBytes(programMixer(), bytes); }
 
 void playClickSound() { programMixer().play(clickSamples()); }
-
-bool waitForSoundsToEnd(std::chrono::milliseconds timeout) {
-    if (!mixerStarted.load()) return true;
-    return programMixer().waitUntilIdle(timeout);
-}
 
 }  // namespace vantrigo

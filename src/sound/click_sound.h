@@ -2,7 +2,6 @@
 // mixer, which plays on ALSA's "default" device.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -15,10 +14,5 @@ void playWaveBytes(std::span<const std::uint8_t> bytes);
 
 // playWaveBytes(clickSoundWave()).
 void playClickSound();
-
-// Waits until every sound started so far has played out and the sound device
-// is closed again; false if the timeout came first. True at once when no sound
-// was ever started.
-bool waitForSoundsToEnd(std::chrono::milliseconds timeout);
 
 }  // namespace vantrigo

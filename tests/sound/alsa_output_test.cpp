@@ -1,8 +1,8 @@
 // The real ALSA path, on an ALSA configuration of the test's own: HOME points
 // at a temporary folder whose .asoundrc routes "default" to the file plugin
-// over "null", or to a device that cannot play. The program's sound path runs
-// in a child process (sound_probe), so that its output and its exit can be
-// watched.
+// over "null", or to a device that cannot play. The device, under a mixer of
+// the probe's own or through the program's sound path, plays in a child
+// process (sound_probe), so that its output and its exit can be watched.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>

@@ -32,7 +32,9 @@
 #include "qt/converter_window.h"
 #include "qt/input_box.h"
 #include "qt/notices.h"
-#include "sound/click_sound.h"
+#include "sound/alsa_device.h"
+#include "sound/click_wave.h"
+#include "sound/sound_mixer.h"
 
 using namespace vantrigo;
 using namespace vantrigo::qt;
@@ -40,10 +42,16 @@ using namespace vantrigo::testing;
 
 namespace {
 
-// The services the program itself gives its window.
-WindowServices desktopServices() {
-    return {playClickSound, setClipboardText, clipboardHolds,
-            watchClipboard, showInstructions, showAbout};
+// The services the program itself gives its window, with the click on a mixer
+// on the same device as the program's, which the test waits on.
+WindowServices desktopServices(SoundMixer& sounds) {
+    static const std::shared_ptr<const MixSamples> click = mixerSamples(clickSoundWave());
+    return {[&sounds] { sounds.play(click); },
+            setClipboardText,
+            clipboardHolds,
+            watchClipboard,
+            showInstructions,
+            showAbout};
 }
 
 constexpr int kChanges = 100000;
@@ -94,6 +102,7 @@ public:
 
 private:
     std::filesystem::path scratch_;
+    SoundMixer sounds_{makeAlsaDevice("default")};
     std::unique_ptr<ConverterWindow> window_;
     LatenessProbe probe_;
     int changes_ = 0;
@@ -195,8 +204,8 @@ private:
     }
 
     // Lets every click play out and the event loop catch up.
-    static void settle() {
-        QVERIFY(waitForSoundsToEnd(std::chrono::milliseconds(kPatienceMs)));
+    void settle() {
+        QVERIFY(sounds_.waitUntilIdle(std::chrono::milliseconds(kPatienceMs)));
         QTest::qWait(500);
     }
 
@@ -233,7 +242,7 @@ private:
 
 private slots:
     void initTestCase() {
-        window_ = std::make_unique<ConverterWindow>(desktopServices());
+        window_ = std::make_unique<ConverterWindow>(desktopServices(sounds_));
         connect(input(), &QLineEdit::textChanged, this, [this] { ++changes_; });
         window_->showCentred();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -319,7 +328,7 @@ private slots:
         beginLoad();
         {
             // Nothing has run on the event loop yet: no tick, no limit.
-            ConverterWindow fresh(desktopServices());
+            ConverterWindow fresh(desktopServices(sounds_));
             QLineEdit* box = inputOf(fresh);
             int freshChanges = 0;
             connect(box, &QLineEdit::textChanged, this, [&] { ++freshChanges; });
