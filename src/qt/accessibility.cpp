@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "qt/converter_window.h"
 #include "qt/input_box.h"
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
+#include "qt/window_shell.h"
 #include "window/window_rules.h"
 
 namespace vantrigo::qt {
@@ -70,7 +70,7 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
             }
         }
     }
-    if (auto* window = qobject_cast<ConverterWindow*>(object)) {
+    if (auto* window = qobject_cast<WindowShell*>(object)) {
         return new QAccessibleWidget(window, QAccessible::Window);
     }
     return nullptr;

@@ -1,11 +1,11 @@
-// The main window: twelve mode buttons, the auto-copy box, the input box, the
-// result line, the arrow label and two notice buttons, built from the window
-// description, and the one timer the copy and guard ticks share. It keeps no
-// state of its own beyond them.
+// The main window with the converter behind it: the shell's controls, one
+// ConverterSession bound to them, the one timer the copy and guard ticks
+// share, and the services it is handed. It keeps no state of its own beyond
+// them.
 //
-// Data flow: the window binds its controls' events to a ConverterSession,
-// shows what the session writes (SessionView) and does what it asks of the
-// desktop (SessionPort) with the services it is handed, nothing more.
+// Data flow: the window binds the shell's events to the session, shows what
+// the session writes (SessionView) and does what it asks of the desktop
+// (SessionPort) with the services, nothing more.
 //   mode button clicked   -> session.modeClicked()
 //   mode button toggled   -> session.modeChecked()
 //   character typed       -> session.charTyped(code), before the box acts
@@ -20,24 +20,16 @@
 // (the timer, the clipboard, announcements, the click sound).
 #pragma once
 
-#include <QWidget>
+#include <QString>
 
-#include <array>
 #include <functional>
-#include <optional>
 
 #include "converter/converter_session.h"
-#include "window/window_description.h"
+#include "qt/window_shell.h"
 
-class QCheckBox;
-class QRadioButton;
 class QTimer;
 
 namespace vantrigo::qt {
-
-class InputBox;
-class ResultLine;
-class WindowMover;
 
 // What the window asks of the desktop: main() hands it the real ones (ALSA,
 // the system clipboard, message boxes), tests hand it recorders.
@@ -55,15 +47,15 @@ struct WindowServices {
     std::function<void()> showAbout;
 };
 
-class ConverterWindow final : public QWidget, public SessionView, private SessionPort {
+class ConverterWindow final : public WindowShell,
+                              public SessionView,
+                              private SessionPort,
+                              private ShellEvents {
     Q_OBJECT
 
 public:
     explicit ConverterWindow(WindowServices services);
     ~ConverterWindow() override;
-
-    // Shows the window centred on the primary screen by its outer size.
-    void showCentred();
 
     // SessionView
     bool isModeChecked(ConversionMode mode) const override;
@@ -72,18 +64,6 @@ public:
     void replaceInputText(std::string_view text) override;
     void setInputLengthLimit(std::int32_t limit) override;
     void showResult(std::string_view text) override;
-
-signals:
-    // The user closed the window.
-    void closed();
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // SessionPort
@@ -99,24 +79,16 @@ private:
     void announce(std::string_view result) override;
     void playClickSound() override;
 
-    void buildControls();
-    // An Enter key clicks the push button window_rules.h says, if any, and
-    // is taken. False for any other key.
-    bool takeEnter(const QKeyEvent& key);
-    // The description's entry of one of the window's controls; null for any
-    // other object.
-    const window::ControlEntry* entryOf(const QObject* control) const;
+    // ShellEvents
+    void onClicked(const window::ControlEntry& control) override;
+    void onToggled(const window::ControlEntry& control) override;
+    bool onCharTyped(std::int32_t code) override;
+    void onInputEdited() override;
+    void onInputChanged() override;
 
     WindowServices services_;
     ConverterSession session_{*this, *this};
-    // Each shown control at its entry's place in the description; null for timers.
-    std::array<QWidget*, window::kControls.size()> controls_{};
-    std::array<QRadioButton*, kModeCount> modeButtons_{};
-    QCheckBox* autoCopyBox_ = nullptr;
-    InputBox* inputBox_ = nullptr;
-    ResultLine* resultLine_ = nullptr;
-    WindowMover* mover_ = nullptr;  // a press on the background moves the window
-    QTimer* tickTimer_ = nullptr;   // single-shot, armed by the session
+    QTimer* tickTimer_ = nullptr;  // single-shot, armed by the session
 };
 
 }  // namespace vantrigo::qt
