@@ -28,11 +28,7 @@ QString title(const ProgramUnderTest& program) {
 
 // Ends the program as a user does, with Alt+F4: cleanly, saying nothing.
 void closeByKeys(ProgramUnderTest& program) {
-    program.activate();
-    program.keys({QStringLiteral("alt+F4")});
-    QVERIFY(program.waitForEnd().has_value());
-    QVERIFY(program.endedNormally());
-    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(program.closeAsUser());
     QCOMPARE(program.printed(), QString());
 }
 

@@ -59,11 +59,7 @@ private slots:
             launch.environment = {QStringLiteral("FONTCONFIG_FILE=") + configuration};
         }
         QVERIFY2(program.start(launch), "the program's window did not appear");
-        program.activate();
-        program.keys({QStringLiteral("alt+F4")});
-        QVERIFY(program.waitForEnd().has_value());
-        QVERIFY(program.endedNormally());
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.closeAsUser());
 
         const QString printed = program.printed();
         if (!named) {

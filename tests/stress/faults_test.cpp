@@ -29,12 +29,6 @@ bool convertsAndCopies(ProgramUnderTest& program, const QString& typed, const QS
     return QTest::qWaitFor([&] { return clipboardText() == result; }, kProgramPatienceMs);
 }
 
-bool closesCleanly(ProgramUnderTest& program) {
-    program.activate();
-    program.keys({QStringLiteral("alt+F4")});
-    return program.waitForEnd().has_value() && program.endedNormally() && program.exitCode() == 0;
-}
-
 // Another program that copies a text: xclip, which serves it in the
 // background until someone else takes the clipboard. Its pid, or 0.
 qint64 copyElsewhere(const QString& text) {
@@ -104,7 +98,7 @@ private slots:
         program.keys({QStringLiteral("BackSpace"), QStringLiteral("BackSpace")});
         program.type(QStringLiteral("12"));
         QTRY_COMPARE_WITH_TIMEOUT(clipboardText(), QStringLiteral("18"), kProgramPatienceMs);
-        QVERIFY(closesCleanly(program));
+        QVERIFY(program.closeAsUser());
         QCOMPARE(program.printed(), QString());
     }
 
@@ -120,7 +114,7 @@ private slots:
         program.click("编辑框1");
         program.keys({QStringLiteral("shift+Insert")});
         QVERIFY(convertsAndCopies(program, QStringLiteral("A"), QStringLiteral("10")));
-        QVERIFY(closesCleanly(program));
+        QVERIFY(program.closeAsUser());
         QCOMPARE(program.printed(), QString());
     }
 
@@ -145,7 +139,7 @@ private slots:
                     static_cast<long long>(clock.elapsed()));
         ::kill(static_cast<pid_t>(owner), SIGKILL);
         QVERIFY(copied);
-        QVERIFY(closesCleanly(program));
+        QVERIFY(program.closeAsUser());
         QCOMPARE(program.printed(), QString());
     }
 
@@ -160,7 +154,7 @@ private slots:
         launch.environment = {QStringLiteral("DBUS_SESSION_BUS_ADDRESS=")};
         QVERIFY(program.start(launch));
         QVERIFY(convertsAndCopies(program, kTyped, kConverted));
-        QVERIFY(closesCleanly(program));
+        QVERIFY(program.closeAsUser());
         QCOMPARE(program.printed(), QString());
     }
 };

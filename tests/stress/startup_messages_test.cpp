@@ -170,11 +170,7 @@ private slots:
         Launch launch;
         launch.environment = set;
         QVERIFY2(program.start(launch), "the program's window did not appear");
-        program.activate();
-        program.keys({QStringLiteral("alt+F4")});
-        QVERIFY(program.waitForEnd().has_value());
-        QVERIFY(program.endedNormally());
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.closeAsUser());
         QCOMPARE(program.printed(), QString());
     }
 
@@ -208,10 +204,7 @@ private slots:
         Launch launch;
         launch.environment = {QStringLiteral("QT_DEBUG_PLUGINS=1")};
         QVERIFY2(program.start(launch), "the program's window did not appear");
-        program.activate();
-        program.keys({QStringLiteral("alt+F4")});
-        QVERIFY(program.waitForEnd().has_value());
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.closeAsUser());
         const QString printed = program.printed();
         const QRegularExpression withCategory(
             QStringLiteral("^qt\\.core\\.plugin\\.\\w+: checking directory path \".*/platforms\""),
@@ -246,11 +239,7 @@ private slots:
         QVERIFY2(program.start(launch), "the program's window did not appear");
         program.click("编辑框1");
         program.type(QStringLiteral("ff"));
-        program.activate();
-        program.keys({QStringLiteral("alt+F4")});
-        QVERIFY(program.waitForEnd().has_value());
-        QVERIFY(program.endedNormally());
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(program.closeAsUser());
     }
 };
 

@@ -195,6 +195,14 @@ public:
     bool endedNormally() const { return process_.exitStatus() == QProcess::NormalExit; }
     int exitCode() const { return process_.exitCode(); }
 
+    // Ends the program as a user does, with Alt+F4 on its window made active;
+    // true when it then ended by itself with status 0.
+    bool closeAsUser() {
+        activate();
+        keys({QStringLiteral("alt+F4")});
+        return waitForEnd().has_value() && endedNormally() && exitCode() == 0;
+    }
+
     // What it printed: read once it has ended.
     QString printed() const {
         QString text;
