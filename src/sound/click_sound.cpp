@@ -3,16 +3,24 @@
 #include <memory>
 #include <utility>
 
-#include "sound/alsa_device.h"
 #include "sound/click_wave.h"
 #include "sound/sound_mixer.h"
+#if defined(_WIN32)
+#include "sound/waveout_device.h"
+#else
+#include "sound/alsa_device.h"
+#endif
 
 namespace vantrigo {
 namespace {
 
-constexpr const char* kOutputDevice = "default";
-
-std::unique_ptr<SoundDevice> programDevice() { return makeAlsaDevice(kOutputDevice); }
+std::unique_ptr<SoundDevice> programDevice() {
+#if defined(_WIN32)
+    return makeWaveOutDevice();
+#else
+    return makeAlsaDevice("default");
+#endif
+}
 
 // How long the end of the program waits for the sound device to let go.
 constexpr std::chrono::milliseconds kExitPatience{500};

@@ -1,5 +1,6 @@
-// The click that every change of the input plays, on the Linux program's own
-// mixer, which plays on ALSA's "default" device.
+// The click that every change of the input plays, on the program's own mixer,
+// which plays on the platform's default device: ALSA's "default" on Linux, the
+// default wave device (waveOut) on Windows.
 #pragma once
 
 #include <cstdint>
