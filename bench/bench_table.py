@@ -118,9 +118,12 @@ def idle_use(path):
     return wakeups, sample["run_ns"] / 1e7 / sample["seconds"], sample["run_ns"] / 1e6
 
 
-def idle_rows(table, results, seconds, what, name, bare_name, bare_what):
+def idle_rows(table, results, seconds, what, name, bare_name, bare_what, caret_rests=True):
+    """caret_rests: whether the program's caret stops blinking by itself, so
+    that the state past the blink timeout has the idle goal too."""
     b_wakeups, b_percent, b_ms = idle_use(results / f"idle-{bare_name}.json")
     for state, label, has_goal in IDLE_STATES:
+        has_goal = has_goal and (caret_rests or state != "rested")
         wakeups, percent, ms = idle_use(results / f"idle-{name}-{state}.json")
         table.row(f"{what} idle {seconds} s, {label}: wake-ups (voluntary context switches, all threads)",
                   wakeups, f"{bare_what}: {b_wakeups}", "–", 0 if has_goal else "–",
@@ -159,8 +162,10 @@ def main():
     startup_rows(table, results, args.startup_runs)
     wine_startup_rows(table, results, args.wine_runs)
     idle_rows(table, results, args.idle_seconds, "Vantrigo", "vantrigo", "bare", "bare window")
+    # The Win32 box's caret is the system's: Windows stops its blink after
+    # the user's caret timeout, Wine's never does.
     idle_rows(table, results, args.idle_seconds, "vantrigo.exe under Wine", "wine", "wine-bare",
-              "bare Win32 window")
+              "bare Win32 window", caret_rests=False)
     sweep_row(table, results, args.sweep_scale)
 
     out = ["| Figure | Vantrigo | Baseline | Ratio | Goal | Met |", "|---|---|---|---|---|---|"]
