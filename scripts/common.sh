@@ -22,7 +22,7 @@ VANTRIGO_TEST_PACKAGES=(
     clang-format python3 python3-pil man-db
     orca at-spi2-core libglib2.0-bin python3-pyatspi
     devscripts
-    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
+    fcitx5 fcitx5-chinese-addons fcitx5-module-fullwidth fcitx5-frontend-qt6
 )
 
 # Cross-building for Windows, its installer (NSIS, with pictures Pillow

@@ -1,8 +1,8 @@
 // The real program with a real input method: fcitx5 with pinyin, reached
 // through its Qt 6 front-end, on the X server of the test session, driven by
 // xdotool as a user types. What the window tests show with Qt's own
-// input-method events, shown again with fcitx5: digits go in, hanzi and
-// Chinese punctuation are refused, and a refused commit
+// input-method events, shown again with fcitx5: digits go in, full-width
+// digits, hanzi and Chinese punctuation are refused, and a refused commit
 // keeps a selection made backwards as it was. Each row types after a "1" and
 // ends with a "2", in hexadecimal to decimal with the auto-copy ticked: the
 // result on the clipboard shows what went in.
@@ -26,6 +26,10 @@ constexpr const char* kProfile =
     "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
     "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
     "[GroupOrder]\n0=Default\n";
+
+// The full-width mode's toggle, set here rather than taken from the addon's
+// default: Shift+Space.
+constexpr const char* kFullWidth = "[Hotkey]\n0=Shift+space\n";
 
 // An xdotool step: "type:TEXT" types, "key:NAMES" presses keys.
 void act(const QString& step) {
@@ -66,6 +70,11 @@ private slots:
         QVERIFY(profile.open(QIODevice::WriteOnly));
         profile.write(kProfile);
         profile.close();
+        QVERIFY(QDir(fcitxHome.path()).mkpath(QStringLiteral(".config/fcitx5/conf")));
+        QFile fullWidth(fcitxHome.filePath(QStringLiteral(".config/fcitx5/conf/fullwidth.conf")));
+        QVERIFY(fullWidth.open(QIODevice::WriteOnly));
+        fullWidth.write(kFullWidth);
+        fullWidth.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), fcitxHome.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
@@ -98,6 +107,12 @@ private slots:
         QTest::newRow("digits") << QStringList{} << "2"
                                 << "18";
         // Without the input method, "a" is a hexadecimal digit: 0x1A3.
+        // Shift+Space turns the full-width mode on and off: "5" comes as "５".
+        QTest::newRow("a full-width digit, refused")
+            << QStringList{QStringLiteral("key:shift+space"), QStringLiteral("type:5"),
+                           QStringLiteral("key:shift+space")}
+            << "8"
+            << "24";
         QTest::newRow("a hanzi for a, refused")
             << QStringList{QStringLiteral("type:a"), QStringLiteral("key:space")} << "3"
             << "19";
