@@ -133,6 +133,24 @@ def idle_rows(table, results, seconds, what, name, bare_name, bare_what, caret_r
                   "≤ 0.05" if has_goal else "–", met(round(percent, 3), 0.05) if has_goal else "–")
 
 
+def click_rows(table, results):
+    """The click under Wine on the shared mixer: bench/win32_sound_bench's line."""
+    text = (results / "win32_sound_bench.txt").read_text().replace("\r", "")
+    line = next(line for line in text.splitlines() if line.startswith("win32_sound_bench:"))
+    f = dict(field.split("=", 1) for field in line.split()[1:] if "=" in field)
+    table.row(f"Click under Wine: play() to the first frame at the device, ms "
+              f"(median of {f['latency_runs']}; fastest – slowest)",
+              f"{f['latency_median_ms']} ({f['latency_min_ms']} – {f['latency_max_ms']})",
+              "–", "–", "–", "–")
+    table.row(f"Click under Wine, idle {f['idle_s']} s: threads of the process; processor time, "
+              f"ms (Wine's 10 ms ticks)", f"{f['idle_threads']}; {f['idle_cpu_ms']}",
+              "–", "–", "–", "–")
+    table.row(f"Click under Wine, {f['burst_clicks']} clicks {f['burst_spacing_ms']} ms apart: "
+              f"threads added at most; waveOut handles opened; processor time until idle, ms",
+              f"{f['burst_threads_added']}; {f['burst_openings']}; {f['burst_cpu_ms']}",
+              "–", "–", "–", "–")
+
+
 def sweep_row(table, results, scale):
     line = (results / "roundtrip_all.txt").read_text().splitlines()[0]
     seconds = float(re.search(r" in ([0-9.]+) s ", line).group(1))
@@ -166,6 +184,7 @@ def main():
     # the user's caret timeout, Wine's never does.
     idle_rows(table, results, args.idle_seconds, "vantrigo.exe under Wine", "wine", "wine-bare",
               "bare Win32 window", caret_rests=False)
+    click_rows(table, results)
     sweep_row(table, results, args.sweep_scale)
 
     out = ["| Figure | Vantrigo | Baseline | Ratio | Goal | Met |", "|---|---|---|---|---|---|"]

@@ -5,9 +5,11 @@
 // tests' ALSA configuration, one file per opening of the device), which the
 // bench watches. It prints one line of figures per design, "name=value" fields
 // after "win32_sound_bench:", and never fails on them.
-//   win32_sound_bench [--idle-seconds N] [DESIGN...]
-// Designs: mixer (the program's), player (one waveOut handle and thread per
-// click); both by default.
+//   win32_sound_bench [--idle-seconds N] [mixer]
+// The design measured is the program's, the shared mixer on the waveOut
+// device. The earlier one, a waveOut handle and a thread per click, was
+// measured beside it in the same way before it was removed; both sets of
+// figures are in docs/performance.md.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -29,7 +31,6 @@
 #include "sound/click_wave.h"
 #include "sound/sound_mixer.h"
 #include "sound/waveout_device.h"
-#include "win32/wave_player.h"
 
 namespace {
 
@@ -172,18 +173,13 @@ int main(int argc, char** argv) {
         idleWindow = std::chrono::seconds(std::atoi(designs[1].c_str()));
         designs.erase(designs.begin(), designs.begin() + 2);
     }
-    if (designs.empty()) designs = {"player", "mixer"};
+    if (designs.empty()) designs = {"mixer"};
     const auto click = vantrigo::mixerSamples(vantrigo::clickSoundWave());
     for (const std::string& name : designs) {
         if (name == "mixer") {
             vantrigo::SoundMixer mixer(vantrigo::makeWaveOutDevice());
             measure({"mixer", [&] { mixer.play(click); },
                      [&] { return mixer.waitUntilIdle(kPatience); }},
-                    sink, idleWindow);
-        } else if (name == "player") {
-            vantrigo::win32::WavePlayer player;
-            measure({"player", [&] { player.play(vantrigo::clickSoundWave()); },
-                     [&] { return player.waitUntilIdle(30000); }},
                     sink, idleWindow);
         } else {
             std::fprintf(stderr, "win32_sound_bench: no design %s\n", name.c_str());

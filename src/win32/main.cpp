@@ -9,11 +9,10 @@
 #include <string>
 #include <utility>
 
-#include "sound/click_wave.h"
+#include "sound/click_sound.h"
 #include "win32/clipboard.h"
 #include "win32/converter_window.h"
 #include "win32/notices.h"
-#include "win32/wave_player.h"
 
 namespace {
 
@@ -37,10 +36,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    vantrigo::win32::WavePlayer sounds;
     vantrigo::win32::ClipboardCopier clipboard;
     vantrigo::win32::ConverterWindow window({
-        .playClick = [&sounds] { sounds.play(vantrigo::clickSoundWave()); },
+        // Only queues the click for the mixer's thread: the window never
+        // waits for the device.
+        .playClick = vantrigo::playClickSound,
         .setClipboardText =
             [&clipboard](HWND owner, std::wstring_view text) { return clipboard.put(owner, text); },
         .clipboardHolds = [&clipboard](

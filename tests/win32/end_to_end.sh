@@ -8,7 +8,7 @@
 #
 # The environment names the program (VANTRIGO_PROGRAM) and its version
 # (VANTRIGO_VERSION), the probe (VANTRIGO_PROBE), the screen reader's view of
-# it (VANTRIGO_ACCESSIBILITY_CLIENT), the script that runs them
+# it (VANTRIGO_ACCESSIBILITY_CLIENT), what it has played (VANTRIGO_CLICK_COUNTER), the script that runs them
 # under Wine (VANTRIGO_WINE_RUN), the Wine fixture's scripts
 # (VANTRIGO_WINE_SCRIPTS), the shell tests' cases (VANTRIGO_CHECKS) and a
 # folder of this run's own (VANTRIGO_END_TO_END_STATE). Prints one line
@@ -16,7 +16,7 @@
 set -uo pipefail
 group=${1:?usage: end_to_end.sh GROUP}
 : "${VANTRIGO_PROGRAM:?}" "${VANTRIGO_PROBE:?}" "${VANTRIGO_WINE_RUN:?}" "${VANTRIGO_VERSION:?}"
-: "${VANTRIGO_ACCESSIBILITY_CLIENT:?}"
+: "${VANTRIGO_ACCESSIBILITY_CLIENT:?}" "${VANTRIGO_CLICK_COUNTER:?}"
 state=${VANTRIGO_END_TO_END_STATE:?}
 rm -rf "$state"
 mkdir -p "$state/sound"
@@ -27,7 +27,6 @@ readonly about_text='作者：Tolvasen    2013－6－23  '
 readonly instructions_title='说明：'
 readonly instructions_text='Vantrigo：方便进制的转换，可自动转换。'
 readonly auto_copy='自动复制转换结果到剪辑版'
-readonly click_bytes=17088
 
 source "${VANTRIGO_CHECKS:?}"
 source "${VANTRIGO_WINE_SCRIPTS:?}/wine_window.sh"
@@ -165,22 +164,10 @@ choose_mode() {
     sleep 0.3
 }
 
-sounds_played() { find "$state/sound" -name 'played.raw*' | wc -l; }
-# The sounds that hold the same whole click as the first one, with nothing
-# but silence beside it (the device runs on until it is closed, and Wine's
-# audio thread writes silence into the stream when it falls behind on a busy
-# machine): at least the click's length, and the same bytes once the zero
-# bytes are left out. That they are the click's very samples the services
-# test shows.
-whole_sounds() {
-    local first=$state/sound/played.raw sound whole=0
-    for sound in "$state"/sound/played.raw*; do
-        [ "$(stat -c %s "$sound")" -ge "$click_bytes" ] || continue
-        cmp -s <(tr -d '\000' <"$sound") <(tr -d '\000' <"$first") || continue
-        whole=$((whole + 1))
-    done
-    echo "$whole"
-}
+# The whole clicks played so far, mixed or not: a count, or "not whole clicks".
+# Wine's audio thread writes each sound late on a busy machine, so the counts
+# are awaited; the counts that must stay put are read after a pause.
+clicks_played() { "$VANTRIGO_WINE_RUN" "$VANTRIGO_CLICK_COUNTER" 2>/dev/null | tr -d '\r'; }
 
 # ---- the program -----------------------------------------------------------
 
@@ -489,36 +476,33 @@ group_copy() {
 }
 
 group_sound() {
-    # Wine's audio thread writes each sound late on a busy machine, so the
-    # counts are awaited; the counts that must stay put are read after a pause.
     start_program
     click_class Edit
     type_text 12345 100
-    expect "each typed digit plays the click" "$(await 5 sounds_played)" 5
-    expect "each click plays whole" "$(await 5 whole_sounds)" 5
+    expect "each typed digit plays the click, whole" "$(await 5 clicks_played)" 5
     type_text xyz 100
     sleep 1
-    expect "refused characters play nothing" "$(sounds_played)" 5
+    expect "refused characters play nothing" "$(clicks_played)" 5
     choose_mode 十转十六
-    expect "choosing a mode plays the click" "$(await 6 sounds_played)" 6
+    expect "choosing a mode plays the click" "$(await 6 clicks_played)" 6
     click_class Edit
     type_text 9999999999 80
-    expect "a replacement plays the click" "$(await 17 sounds_played)" 17
-    expect "every click played whole" "$(await 17 whole_sounds)" 17
+    expect "a replacement plays the click, and every click plays whole" \
+        "$(await 17 clicks_played)" 17
     sleep 1
-    expect "and nothing more" "$(sounds_played)" 17
+    expect "and nothing more" "$(clicks_played)" 17
     local x y w h
     read -r x y w h <<<"$(control_line 八转二 | awk '{ print $4, $5, $6, $7 }')"
     activate
     xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2)) click --repeat 2 --delay 80 1
-    expect "a double click on an option button is two clicks" "$(await 19 sounds_played)" 19
+    expect "a double click on an option button is two clicks" "$(await 19 clicks_played)" 19
 }
 
 group_held() {
-    # A key held down repeats faster than a click plays out: at most eight
-    # play at once, the rest are dropped, none is cut. The X server repeats
-    # a held key every 10 ms here, as a fast keyboard setting does; its own
-    # setting comes back at the end.
+    # A key held down repeats faster than a click plays out: the clicks
+    # overlap, each one whole, one per change. The X server repeats a held
+    # key every 10 ms here, as a fast keyboard setting does; its own setting
+    # comes back at the end.
     start_program
     choose_mode 二转十
     click_class Edit
@@ -536,15 +520,8 @@ group_held() {
     trap - EXIT
     expect "the held key typed up to the limit" "$typed" 31
     # One change each, and the mode's click.
-    local changes=$((typed + 1)) played
-    # Wine's audio thread may open a device late: a pause before counting.
-    sleep 1
-    played=$(sounds_played)
-    echo "     $changes changes, $played sounds played"
-    [ "$played" -ge 8 ] && [ "$played" -lt "$changes" ] &&
-        pass "the held key played as many clicks as could play at once, not one per change" ||
-        fail "the held key played $played clicks for $changes changes"
-    expect "each played whole" "$(await "$played" whole_sounds)" "$played"
+    expect "the held key played one whole click per change" \
+        "$(await $((typed + 1)) clicks_played)" $((typed + 1))
 }
 
 # ---- assistive technology -------------------------------------------------
