@@ -85,6 +85,20 @@ protected:
     }
     int announcements() { return heardOf(kLiveRegionChanged); }
 
+    // Makes the window the foreground one and waits until it has stayed so a
+    // while: the window manager answers an activation in its own time, and
+    // may hand the foreground back once before it settles (seen under Wine
+    // 10, about one run in ten).
+    bool staysInForeground(HWND window) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            SetForegroundWindow(window);
+            if (!runUntil([&] { return GetForegroundWindow() == window; })) continue;
+            run(300ms);
+            if (GetForegroundWindow() == window) return true;
+        }
+        return false;
+    }
+
     static void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
                                  DWORD, DWORD) {
         if (object == OBJID_CLIENT && child == CHILDID_SELF) heard.emplace_back(event, window);
@@ -158,14 +172,12 @@ TEST_F(AccessibilityTest, AModeChangeThatEmptiesTheLineAnnouncesNothing) {
 TEST_F(AccessibilityTest, ANewResultInAnInactiveWindowIsNotAnnounced) {
     HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_TRUE(SetForegroundWindow(other));
-    ASSERT_TRUE(runUntil([&] { return GetForegroundWindow() == other; }));
+    ASSERT_TRUE(staysInForeground(other));
     listen();
     type(L"ff");
     EXPECT_EQ(announcements(), 0);
     EXPECT_EQ(heardOf(EVENT_OBJECT_NAMECHANGE), 2) << "the name changed all the same";
-    SetForegroundWindow(window.handle());
-    ASSERT_TRUE(runUntil([&] { return GetForegroundWindow() == window.handle(); }));
+    ASSERT_TRUE(staysInForeground(window.handle()));
     type(L"1");
     EXPECT_EQ(announcements(), 1);
     DestroyWindow(other);
