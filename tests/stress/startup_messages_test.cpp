@@ -174,27 +174,35 @@ private slots:
         QCOMPARE(program.printed(), QString());
     }
 
-    // A compositor that is there but fails is Qt's to report: its words stay,
-    // and the program ends as Qt ends it (status 1, or an abort where Qt's
-    // fatal message aborts, as Qt 6.8 does).
+    // A compositor that is there but fails is Qt's to report: its words stay.
+    // Qt 6.4 then ends the program (status 1, or an abort where Qt's fatal
+    // message aborts); Qt 6.8 gives up on the compositor and goes on to the X
+    // server the session also has, where the window opens as usual.
     void aFailingCompositorKeepsQtsWords() {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        // Qt 6.8 neither reports nor ends when this stand-in hangs up on it:
-        // the run is stopped after its patience, with nothing printed. Not
-        // understood yet; see the Debian 13 notes in docs/debian.md.
-        QSKIP("Qt 6.8 waits on a compositor that hangs up after the handshake");
-#endif
         QTemporaryDir runtime;
         QVERIFY(runtime.isValid());
         HangingUpCompositor compositor(runtime.filePath(QStringLiteral("wayland-failing")));
         QVERIFY(compositor.listening());
-        const Ended ended = runToItsEnd({QStringLiteral("XDG_SESSION_TYPE=wayland"),
-                                         QStringLiteral("QT_QPA_PLATFORM="),
-                                         QStringLiteral("WAYLAND_DISPLAY=wayland-failing"),
-                                         QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()});
+        const QStringList failing{QStringLiteral("XDG_SESSION_TYPE=wayland"),
+                                  QStringLiteral("QT_QPA_PLATFORM="),
+                                  QStringLiteral("WAYLAND_DISPLAY=wayland-failing"),
+                                  QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path()};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        ProgramUnderTest program(QStringLiteral("pcm.!default { type null }\n"));
+        Launch launch;
+        launch.environment = failing;
+        QVERIFY2(program.start(launch), "the program's window did not appear on the X server");
+        QVERIFY(program.closeAsUser());
+        const QString printed = program.printed();
+        QVERIFY2(printed.contains(QStringLiteral("wayland"), Qt::CaseInsensitive),
+                 qPrintable(printed));
+        QVERIFY2(!printed.contains(QStringLiteral("vantrigo:")), qPrintable(printed));
+#else
+        const Ended ended = runToItsEnd(failing);
         QVERIFY2(ended.status == QProcess::CrashExit || ended.code == 1, qPrintable(ended.err));
         QVERIFY2(ended.err.contains(QStringLiteral("Wayland")), qPrintable(ended.err));
         QVERIFY2(!ended.err.contains(QStringLiteral("vantrigo:")), qPrintable(ended.err));
+#endif
     }
 
     // Plugin loading debugged: the window opens and every message keeps its
