@@ -25,6 +25,8 @@ namespace vantrigo::testing {
 
 // Generous: reached only when something is wrong on a busy machine.
 inline constexpr int kProgramPatienceMs = 60000;
+// How long the focus may take to follow an activation.
+inline constexpr int kFocusPatienceMs = 5000;
 
 // Runs a helper program to its end and gives its standard output; one that
 // takes longer than the patience is ended, with what it gave so far.
@@ -196,11 +198,29 @@ public:
     int exitCode() const { return process_.exitCode(); }
 
     // Ends the program as a user does, with Alt+F4 on its window made active;
-    // true when it then ended by itself with status 0.
+    // true when it then ended by itself with status 0. The window manager
+    // closes the window that has the keyboard focus, which follows the
+    // activation a moment later: the keys wait for it. A user whose first
+    // Alt+F4 was lost presses it again, and so does this, saying so.
     bool closeAsUser() {
-        activate();
-        keys({QStringLiteral("alt+F4")});
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            activate();
+            if (!QTest::qWaitFor([&] { return hasKeyboardFocus(); }, kFocusPatienceMs)) {
+                qWarning("the program's window did not get the keyboard focus");
+            }
+            keys({QStringLiteral("alt+F4")});
+            if (process_.waitForFinished(kFocusPatienceMs * 2)) {
+                return endedNormally() && exitCode() == 0;
+            }
+            qWarning("the program was still running %d s after Alt+F4",
+                     kFocusPatienceMs * 2 / 1000);
+        }
         return waitForEnd().has_value() && endedNormally() && exitCode() == 0;
+    }
+
+    // Whether the X keyboard focus is on the program's window.
+    bool hasKeyboardFocus() const {
+        return runHelper(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}) == window_;
     }
 
     // What it printed: read once it has ended.
