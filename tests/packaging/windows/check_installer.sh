@@ -146,12 +146,10 @@ if box=$(await_text "$title" \
         expect "and installs into that folder again" "$(files_in "$chosen_unix")" \
             "Copyright.txt Uninstall.exe vantrigo.exe "
     else
-        fail "the installer shows no page to choose the folder"
-        window_texts "$title" >&2
+        fail_showing "$title" "the installer shows no page to choose the folder"
     fi
 else
-    fail "the installer does not ask whether to remove the installed version"
-    window_texts "$title" >&2
+    fail_showing "$title" "the installer does not ask whether to remove the installed version"
 fi
 [ "$(program_status interactive)" != running ] || give_up "the installer still runs"
 

@@ -159,12 +159,10 @@ if box=$(await_text "$title" \
             "$(window_texts "$title" | grep '^Button' | tr '\n' ' ')" "Button &Retry Button Cancel "
         press "$box" Escape
     else
-        fail "the installer does not ask the user to close the running program"
-        window_texts "$title" >&2
+        fail_showing "$title" "the installer does not ask the user to close the running program"
     fi
 else
-    fail "the installer does not ask whether to remove the installed version"
-    window_texts "$title" >&2
+    fail_showing "$title" "the installer does not ask whether to remove the installed version"
 fi
 expect "Cancel quits the installer (status 2, as NSIS's abort)" "$(program_status interactive)" 2
 kill -0 "$program_pid" 2>/dev/null && pass "the program still runs" || fail "the program was ended"
@@ -196,12 +194,10 @@ if box=$(await_text "$title" \
             pass "after Cancel, the page does not say the program could not be ended"
         press "$page" Return
     else
-        fail "the installer does not ask the user to close the running program"
-        window_texts "$title" >&2
+        fail_showing "$title" "the installer does not ask the user to close the running program"
     fi
 else
-    fail "the installer does not ask whether to remove the installed version"
-    window_texts "$title" >&2
+    fail_showing "$title" "the installer does not ask whether to remove the installed version"
 fi
 [ "$(program_status interactive)" != running ] || fail "the stopped installer still runs"
 kill -0 "$program_pid" 2>/dev/null && pass "the program still runs" || fail "the program was ended"
@@ -237,8 +233,7 @@ if page=$(await_text "$title" "$(nsis_text SimpChinese MUI_UNTEXT_CONFIRM_SUBTIT
         page=$(xdotool search --onlyvisible --name "^$title *\$" 2>/dev/null | tail -n 1)
         [ -n "$page" ] && press "$page" Return
     else
-        fail "the uninstaller does not ask the user to close the running program"
-        window_texts "$title" >&2
+        fail_showing "$title" "the uninstaller does not ask the user to close the running program"
     fi
 else
     fail "the uninstaller shows no first page in Chinese"

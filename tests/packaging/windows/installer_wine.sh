@@ -162,6 +162,13 @@ window_texts() {
                            shown { sub(/^(window|control) /, ""); print }'
 }
 
+# fail_showing TITLE MESSAGE: the check fails, and the texts of the windows
+# titled TITLE go to standard error to show what was there instead.
+fail_showing() {
+    fail "$2"
+    window_texts "$1" >&2
+}
+
 # await_text TITLE TEXT [OLD...]: waits up to 30 s for a window titled TITLE
 # (and spaces after it) with a control showing TEXT, other than the X windows
 # OLD; prints its X id.
