@@ -10,6 +10,7 @@
 #include "qt/input_box.h"
 #include "qt/result_line.h"
 #include "qt/text_codec.h"
+#include "window/window_rules.h"
 
 namespace vantrigo::qt {
 
@@ -75,24 +76,13 @@ void ConverterWindow::announce(std::string_view) { resultLine().announce(); }
 void ConverterWindow::playClickSound() { services_.playClick(); }
 
 void ConverterWindow::onClicked(const window::ControlEntry& control) {
-    switch (control.control) {
-        case window::Control::ModeButton:
-            session_.modeClicked();
-            break;
-        case window::Control::AboutButton:
-            services_.showAbout();
-            break;
-        case window::Control::InstructionsButton:
-            services_.showInstructions();
-            break;
-        default:
-            break;
-    }
+    window::controlClicked(control, session_, services_.showAbout, services_.showInstructions);
 }
 
+// The check box reports its toggle here only, not as a click.
 void ConverterWindow::onToggled(const window::ControlEntry& control) {
     if (control.control == window::Control::AutoCopyBox) {
-        session_.autoCopyToggled();
+        window::controlClicked(control, session_, services_.showAbout, services_.showInstructions);
     } else {
         session_.modeChecked();
     }

@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "win32/text_codec.h"
+#include "window/window_rules.h"
 
 namespace vantrigo::win32 {
-
-using window::Control;
 
 ConverterWindow::ConverterWindow(WindowServices services) : services_(std::move(services)) {}
 
@@ -78,22 +77,7 @@ void ConverterWindow::playClickSound() {
 }
 
 void ConverterWindow::onClicked(const window::ControlEntry& control) {
-    switch (control.control) {
-        case Control::ModeButton:
-            session_.modeClicked();
-            break;
-        case Control::AutoCopyBox:
-            session_.autoCopyToggled();
-            break;
-        case Control::AboutButton:
-            if (services_.showAbout) services_.showAbout();
-            break;
-        case Control::InstructionsButton:
-            if (services_.showInstructions) services_.showInstructions();
-            break;
-        default:
-            break;
-    }
+    window::controlClicked(control, session_, services_.showAbout, services_.showInstructions);
 }
 
 bool ConverterWindow::onCharTyped(std::int32_t code) { return session_.charTyped(code); }

@@ -39,4 +39,25 @@ std::string accessibleName(const ControlEntry& entry, std::string_view shown) {
     }
 }
 
+void controlClicked(const ControlEntry& control, ConverterSession& session,
+                    const std::function<void()>& showAbout,
+                    const std::function<void()>& showInstructions) {
+    switch (control.control) {
+        case Control::ModeButton:
+            session.modeClicked();
+            break;
+        case Control::AutoCopyBox:
+            session.autoCopyToggled();
+            break;
+        case Control::AboutButton:
+            if (showAbout) showAbout();
+            break;
+        case Control::InstructionsButton:
+            if (showInstructions) showInstructions();
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace vantrigo::window

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "converter/converter_session.h"
 #include "window/window_description.h"
 
 namespace vantrigo::window {
@@ -39,6 +40,14 @@ struct HeldModifiers {
 //   available(entry): whether that push button is visible and enabled now.
 const ControlEntry* buttonForEnter(HeldModifiers held, const ControlEntry* focused,
                                    const std::function<bool(const ControlEntry&)>& available);
+
+// What a click of a button means, as both windows' shells report it: a mode
+// button's click is the session's (it empties the input), so is the
+// auto-copy box's toggle, and each push button opens its notice (an absent
+// opener opens nothing). A click of any other control means nothing.
+void controlClicked(const ControlEntry& control, ConverterSession& session,
+                    const std::function<void()>& showAbout,
+                    const std::function<void()>& showInstructions);
 
 // What a press of the left mouse button on a shown control does beyond the
 // control's own handling. A press on the window's background moves the

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "support/fake_session_window.h"
 #include "window/window_rules.h"
 
 namespace vantrigo::window {
@@ -136,6 +137,55 @@ TEST(WindowRulesTest, IndexOfIsTheDescriptionsOrder) {
     for (std::size_t index = 0; index < kControls.size(); ++index) {
         EXPECT_EQ(indexOf(kControls[index]), index);
     }
+}
+
+// Each control's click as both windows hand it on: what reaches the session
+// and which notice opens.
+TEST(ControlClicked, DoesWhatEachControlMeans) {
+    struct Row {
+        Control control;
+        bool emptiesInput;  // the mode button's click
+        bool watches;       // the copy, once ticked, watches the clipboard
+        int abouts;
+        int instructions;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {Control::ModeButton,         true,  false, 0, 0},
+        {Control::AutoCopyBox,        false, true,  0, 0},
+        {Control::AboutButton,        false, false, 1, 0},
+        {Control::InstructionsButton, false, false, 0, 1},
+        {Control::InputBox,           false, false, 0, 0},
+        {Control::ResultLine,         false, false, 0, 0},
+        {Control::ArrowLabel,         false, false, 0, 0},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(entryOf(row.control)->controlName()));
+        testing::FakeWindow window;
+        window.input = "12";
+        ConverterSession session(window, window);
+        ASSERT_TRUE(session.startTimers(std::chrono::milliseconds(kTimerIntervalMs)));
+        // Ticked by the check box's own click, unticked otherwise.
+        window.autoCopyOn = row.control == Control::AutoCopyBox;
+        int abouts = 0;
+        int instructions = 0;
+        controlClicked(
+            *entryOf(row.control), session, [&] { ++abouts; }, [&] { ++instructions; });
+        EXPECT_EQ(window.input.empty(), row.emptiesInput);
+        EXPECT_EQ(window.watches > 0, row.watches);
+        EXPECT_EQ(abouts, row.abouts);
+        EXPECT_EQ(instructions, row.instructions);
+    }
+}
+
+// A window without notice openers opens none, and says nothing of it.
+TEST(ControlClicked, AbsentOpenersOpenNothing) {
+    testing::FakeWindow window;
+    ConverterSession session(window, window);
+    controlClicked(*entryOf(Control::AboutButton), session, {}, {});
+    controlClicked(*entryOf(Control::InstructionsButton), session, {}, {});
+    EXPECT_EQ(window.clicks, 0);
 }
 
 }  // namespace
