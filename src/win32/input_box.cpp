@@ -127,6 +127,10 @@ std::optional<LRESULT> InputBox::beforeControl(UINT message, WPARAM wParam, LPAR
                 paste();
                 return 0;
             }
+            // Ctrl+A types code 1, which the filter refuses, as every other
+            // Ctrl+letter's code; an edit control that also selects all on
+            // the key itself (Wine's) would let this one past the filter.
+            if (wParam == 'A' && isDown(VK_CONTROL) && !isDown(VK_MENU)) return 0;
             return std::nullopt;
         case WM_GETOBJECT:
             return answerGetObject(handle(), entry(), wParam, lParam);

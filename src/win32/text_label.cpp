@@ -26,10 +26,23 @@ bool registerLabelClass(WNDPROC proc) {
 
 void startWindowMove(HWND child) {
     HWND top = GetAncestor(child, GA_ROOT);
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    POINT pressed{};
+    GetCursorPos(&pressed);
+    // A tap is no move: the move starts once the pointer leaves the drag
+    // rectangle with the button held. Started at once, a tap under a window
+    // manager that takes over the move (Wine's) left the window following
+    // the pointer until the next click.
+    if (!DragDetect(child, pressed)) return;
+    // The way already dragged is made good before the move goes on from here.
+    POINT now{};
+    GetCursorPos(&now);
+    RECT place{};
+    if (GetWindowRect(top, &place)) {
+        SetWindowPos(top, nullptr, place.left + now.x - pressed.x, place.top + now.y - pressed.y, 0,
+                     0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ReleaseCapture();
-    SendMessageW(top, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.x, cursor.y));
+    SendMessageW(top, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(now.x, now.y));
 }
 
 TextLabel::TextLabel(const window::ControlEntry& entry)

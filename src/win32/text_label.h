@@ -31,8 +31,10 @@ private:
     HFONT font_ = nullptr;  // WM_SETFONT's, as a control keeps it
 };
 
-// Starts moving the top-level window that holds child as a press on its title
-// bar would; returns once the mouse button is released.
+// After a left press on child: moves the top-level window that holds it as a
+// press on its title bar would, once the pointer leaves the drag rectangle
+// with the button held (a tap moves nothing); returns once the button is
+// released.
 void startWindowMove(HWND child);
 
 }  // namespace vantrigo::win32

@@ -1,21 +1,24 @@
 #!/usr/bin/python3
 """A random user on the real window, held against a model after every action.
 
-Run by Debian's own Python (python3-pyatspi) inside the desktop of
-tests/orca/with_screen_reader.sh -n, as scripts/monkey does:
+Run by Debian's own Python, as scripts/monkey does:
 
-    monkey.py --build DIR [--seed N] [--actions N] [--replay FILE] [--cases DIR]
+    monkey.py --build DIR [--platform linux|windows] [--wine-state DIR]
+              [--seed N] [--actions N] [--replay FILE] [--cases DIR]
 
-It starts DIR's program with a HOME of its own whose .asoundrc sends the
-clicks into a file, acts at random from the seed (keys, typing, pastes
+It starts DIR's program, acts at random from the seed (keys, typing, pastes
 through another program's clipboard, mouse selections, mode buttons, the
 auto-copy box, the background, the about notice, minimising), and after each
-action polls what a user's tools read (AT-SPI for the controls, xclip for the
-clipboard, the captured sound for the clicks) until it matches what
-DIR's monkey_model says, or a second passes: a divergence. A window that does
-not answer within a second, or a program that ends, is a crash. A failing
-run is shrunk (delta debugging, each candidate on a fresh program) and
-written as a replayable JSON file. The last line is always
+action polls what a user's tools read until it matches what DIR's
+monkey_model says, or a second passes: a divergence. How the program is
+started and read is the platform's: linux_program.py (the Qt program through
+AT-SPI, on the desktop of tests/orca/with_screen_reader.sh -n) and
+windows_program.py (vantrigo.exe under Wine, through Active Accessibility
+and the window texts); both read the clipboard with xclip and find the
+clicks in the sound captured. A window that does not answer within a second,
+or a program that ends, is a crash. A failing run is shrunk (delta
+debugging, each candidate on a fresh program) and written as a replayable
+JSON file. The last line is always
 "N actions, N divergences, N crashes".
 """
 
@@ -23,51 +26,19 @@ import argparse
 import json
 import os
 import random
-import select
-import shutil
-import struct
 import subprocess
 import sys
-import tempfile
 import time
 
-import pyatspi
-from gi.repository import Atspi
-
-ANSWER_S = 1.0  # a window that does not answer within this is hung
-SETTLE_S = 1.0  # an effect the model expects comes within this, or never
-TICK_S = 0.12  # one copy and guard tick of the program, with a margin
-STILL_S = 0.15  # a caret a mouse action placed has stood still this long
-START_S = 60.0  # the program's start on a busy machine
-
-
-class Failure(Exception):
-    def __init__(self, kind, message):
-        super().__init__(message)
-        self.kind = kind  # "divergence" or "crash"
-
-
-def run(args, **kwargs):
-    return subprocess.run(args, capture_output=True, timeout=START_S, **kwargs)
-
-
-def xdotool(*args):
-    run(["xdotool"] + [str(a) for a in args])
-
-
-def clipboard_text():
-    try:
-        done = run(["xclip", "-o", "-selection", "clipboard"])
-    except subprocess.TimeoutExpired:
-        return None
-    return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
+from monkey_common import SETTLE_S, STILL_S, TICK_S, Failure, OtherProgram, clipboard_text, \
+    run, xdotool
 
 
 class Model:
     """monkey_model: the layout, then the expected state after each action."""
 
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, platform):
+        self.process = subprocess.Popen(platform.model_command(), env=platform.model_env(), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, encoding="utf-8")
         self.layout = json.loads(self.process.stdout.readline())
         self.state = json.loads(self.process.stdout.readline())
@@ -81,247 +52,6 @@ class Model:
     def close(self):
         self.process.stdin.close()
         self.process.wait()
-
-
-class ClickCounter:
-    """Finds each click in the sound the program wrote. ALSA's file plugin
-    writes each stream the mixer opens into a file of its own (FILE, then
-    FILE.0001, ...); in a stream the mixer sums the click's samples period by
-    period from the period each starts in, and a new click after silence
-    starts right where the last write ended."""
-
-    def __init__(self, path, click, period):
-        self.path = path
-        self.click = click
-        self.period = period
-        self.energy = sum(c * c for c in click[:period])
-        self.stream = 0  # the file of the stream being read
-        self.frames = []
-        self.at = 0  # frames understood so far
-        self.voices = []  # places in the click of the ones playing
-        self.count = 0
-        self.error = None
-
-    def file(self, stream):
-        return self.path if stream == 0 else "%s.%04d" % (self.path, stream)
-
-    def read(self):
-        try:
-            with open(self.file(self.stream), "rb") as f:
-                f.seek(len(self.frames) * 2)
-                data = f.read()
-        except FileNotFoundError:
-            return
-        data = data[:len(data) // 2 * 2]
-        self.frames.extend(struct.unpack("<%dh" % (len(data) // 2), data))
-
-    def advance(self):
-        while self.error is None:
-            # A later stream's file says this one is closed and complete.
-            closed = os.path.exists(self.file(self.stream + 1))
-            self.read()
-            self.understand()
-            if not closed or self.error is not None:
-                break
-            if self.voices or self.at < len(self.frames):
-                self.error = "stream %d ends inside a click" % self.stream
-                break
-            self.stream += 1
-            self.frames = []
-            self.at = 0
-        return self.count
-
-    def understand(self):
-        while self.error is None:
-            period = self.period
-            if len(self.frames) - self.at < (self.longest_left() or period):
-                return
-            window = self.frames[self.at:self.at + period]
-            tail = [sum(self.click[v + i] for v in self.voices if v + i < len(self.click))
-                    for i in range(len(window))]
-            residual = [w - t for w, t in zip(window, tail)]
-            usable = [(r, self.click[i]) for i, r in enumerate(residual)
-                      if abs(window[i]) < 32767 and i < len(self.click)]
-            projection = sum(r * c for r, c in usable)
-            new = max(0, round(projection / self.energy)) if self.energy else 0
-            if not self.voices and new == 0:
-                self.error = "sound at frame %d of stream %d starts no click" % (self.at,
-                                                                                  self.stream)
-                return
-            expected = [max(-32768, min(32767, t + new * self.click[i]))
-                        for i, t in enumerate(tail)]
-            if any(abs(e - w) > 1 for e, w in zip(expected, window)):
-                self.error = "sound at frame %d of stream %d is no sum of clicks" % (
-                    self.at, self.stream)
-                return
-            self.count += new
-            self.voices += [0] * new
-            filled = self.longest_left()
-            self.at += filled
-            self.voices = [v + filled for v in self.voices if v + filled < len(self.click)]
-
-    def longest_left(self):
-        return min(self.period, max((len(self.click) - v for v in self.voices), default=0))
-
-
-class Program:
-    """The program under test, with its own HOME, read through AT-SPI."""
-
-    def __init__(self, path, layout):
-        self.layout = layout
-        self.home = tempfile.mkdtemp(prefix="vantrigo-monkey.")
-        self.sound = os.path.join(self.home, "sound.raw")
-        with open(os.path.join(self.home, ".asoundrc"), "w") as f:
-            f.write('pcm.!default {\n type file\n slave.pcm "null"\n file "%s"\n'
-                    ' format "raw"\n truncate false\n}\n' % self.sound)
-        env = dict(os.environ, HOME=self.home, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("WAYLAND_DISPLAY", None)
-        self.stderr = open(os.path.join(self.home, "stderr"), "wb")
-        self.process = subprocess.Popen([path], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self.stderr, stderr=self.stderr)
-        self.xclips = []
-        self.peak_kb = 0
-        found = run(["timeout", str(int(START_S)), "xdotool", "search", "--sync", "--onlyvisible",
-                     "--pid", str(self.process.pid)]).stdout.split()
-        if not found:
-            raise Failure("crash", "the window did not appear" + self.ended())
-        self.window = found[0].decode()
-        self.find_controls()
-
-    def find_controls(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        deadline = time.monotonic() + START_S
-        while True:
-            try:
-                app = next((a for a in desktop
-                            if a is not None and a.get_process_id() == self.process.pid), None)
-                if app is not None:
-                    self.controls(app)
-                    return
-            except (LookupError, RuntimeError, StopIteration, AttributeError):
-                pass
-            if time.monotonic() > deadline or self.process.poll() is not None:
-                raise Failure("crash", "the window's controls did not appear on AT-SPI"
-                              + self.ended())
-            time.sleep(0.1)
-
-    def controls(self, app):
-        layout = self.layout
-
-        def find(roles, name=None, prefix=None):
-            def matches(a):
-                if a is None or a.getRole() not in roles:
-                    return False
-                return a.name == name if name is not None else a.name.startswith(prefix)
-            found = pyatspi.findDescendant(app, matches, breadth_first=True)
-            if found is None:
-                raise LookupError(name or prefix)
-            return found
-
-        self.input = find((pyatspi.ROLE_ENTRY, pyatspi.ROLE_TEXT), name=layout["input"]["name"])
-        self.text = self.input.queryText()
-        self.result = find((pyatspi.ROLE_STATUS_BAR, pyatspi.ROLE_LABEL),
-                           prefix=layout["result"]["name"])
-        self.modes = [(m["mode"], find((pyatspi.ROLE_RADIO_BUTTON,), name=m["caption"]))
-                      for m in layout["modes"]]
-        self.autocopy = find((pyatspi.ROLE_CHECK_BOX,), name=layout["autocopy"]["caption"])
-
-    def ended(self):
-        if self.process.poll() is None:
-            return ""
-        self.stderr.flush()
-        with open(os.path.join(self.home, "stderr"), "rb") as f:
-            printed = f.read().decode("utf-8", "replace")
-        return "; it ended with status %d:\n%s" % (self.process.returncode, printed[-4000:])
-
-    def read(self):
-        """What the user's tools read now; the clipboard only when asked."""
-        if self.process.poll() is not None:
-            raise Failure("crash", "the program ended" + self.ended())
-        start = time.monotonic()
-        try:
-            caret = self.text.caretOffset
-            if self.text.getNSelections() > 0:
-                first, last = self.text.getSelection(0)
-                anchor = first if caret == last else last
-            else:
-                anchor = caret
-            name = self.result.name
-            separator = self.layout["result"]["separator"]
-            state = {
-                "input": self.text.getText(0, -1),
-                "caret": caret,
-                "anchor": anchor,
-                "mode": next((m for m, b in self.modes
-                              if b.getState().contains(pyatspi.STATE_CHECKED)), 0),
-                "result": name.split(separator, 1)[1] if separator in name else "",
-                "autocopy": self.autocopy.getState().contains(pyatspi.STATE_CHECKED),
-                "input_focused": self.input.getState().contains(pyatspi.STATE_FOCUSED),
-            }
-        except Exception as error:  # a D-Bus timeout or a vanished program
-            if self.process.poll() is not None:
-                raise Failure("crash", "the program ended" + self.ended())
-            raise Failure("crash", "the window did not answer AT-SPI: %s" % error)
-        took = time.monotonic() - start
-        if took > ANSWER_S:
-            raise Failure("crash", "the window took %.1f s to answer" % took)
-        return state
-
-    def memory(self):
-        try:
-            with open("/proc/%d/status" % self.process.pid) as f:
-                for line in f:
-                    if line.startswith("VmHWM:"):
-                        self.peak_kb = max(self.peak_kb, int(line.split()[1]))
-        except OSError:
-            pass
-        return self.peak_kb
-
-    def take_clipboard(self, text):
-        """Another program takes the clipboard with the text: xclip, in the
-        foreground, which says when it owns the selection and ends when it
-        loses it."""
-        xclip = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-verbose"],
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT)
-        xclip.stdin.write(text.encode("utf-8"))
-        xclip.stdin.close()
-        deadline = time.monotonic() + START_S
-        said = b""
-        while b"Waiting for selection requests" not in said and time.monotonic() < deadline:
-            ready, _, _ = select.select([xclip.stdout], [], [], 0.5)
-            if ready:
-                chunk = os.read(xclip.stdout.fileno(), 4096)
-                if not chunk:
-                    break
-                said += chunk
-        self.xclips.append(xclip)
-        self.xclips = [x for x in self.xclips if x.poll() is None]
-
-    def stop(self):
-        for xclip in self.xclips:
-            if xclip.poll() is None:
-                xclip.kill()
-            xclip.wait()
-        crashed = self.process.poll() is not None
-        if not crashed:
-            self.process.terminate()
-            try:
-                self.process.wait(START_S)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.stderr.close()
-        with open(os.path.join(self.home, "stderr"), "rb") as f:
-            printed = f.read().decode("utf-8", "replace")
-        shutil.rmtree(self.home, ignore_errors=True)
-        if "ERROR: AddressSanitizer" in printed or "runtime error:" in printed \
-                or "ERROR: LeakSanitizer" in printed:
-            return "the sanitizer reported:\n" + printed[-6000:]
-        if not crashed and self.process.returncode not in (0, -15):
-            return "the program ended with status %d on TERM:\n%s" % (
-                self.process.returncode, printed[-4000:])
-        return None
 
 
 # --- actions ----------------------------------------------------------------
@@ -412,16 +142,22 @@ def model_lines(action):
 class Session:
     """One program and one model, acted on and compared."""
 
-    def __init__(self, build, log):
+    def __init__(self, platform, log):
         self.log = log
-        self.model = Model(os.path.join(build, "tests", "monkey", "monkey_model"))
+        self.platform = platform
+        self.model = Model(platform)
         layout = self.model.layout
-        self.program = Program(os.path.join(build, "src", "qt", "vantrigo"), layout)
-        self.clicks = ClickCounter(self.program.sound, layout["click"], layout["period"])
+        self.other = OtherProgram()
+        self.program = platform.start(layout, self.other)
+        self.clicks = self.program.clicks
         self.client = layout["client"]
         # The first guard tick sets the length limit; then the box gets the focus.
         time.sleep(3 * TICK_S)
         self.act({"do": "click", "x": self.centre("input")[0]})
+        # What a first notice loads once (the system's message box, its fonts
+        # and icons) is loaded before the first count of what the program holds.
+        self.about()
+        self.program.sample()
 
     def centre(self, control, place=None):
         x, y, w, h = place or self.model.layout[control]["place"]
@@ -443,14 +179,14 @@ class Session:
         elif do == "key":
             xdotool("key", action["name"])
         elif do == "paste":
-            self.program.take_clipboard(action["text"])
+            self.other.take(action["text"])
             self.settle(self.model.tell(model_lines(action)[0]), started)
             started = time.monotonic()
             xdotool("key", "shift+Insert")
             self.settle(self.model.tell("key shift+Insert"), started)
             return
         elif do == "clip":
-            self.program.take_clipboard(action["text"])
+            self.other.take(action["text"])
         elif do == "mode":
             place = next(m["place"] for m in layout["modes"] if m["mode"] == action["mode"])
             self.click_at(*self.centre(None, place))
@@ -510,8 +246,8 @@ class Session:
         while True:
             state = self.program.read()
             now = time.monotonic()
-            if (state["caret"], state["anchor"]) != placed:
-                placed = (state["caret"], state["anchor"])
+            if (state.get("caret"), state.get("anchor")) != placed:
+                placed = (state.get("caret"), state.get("anchor"))
                 still_since = now
             if all(state[k] == expected[k] for k in ("input", "mode", "result", "autocopy",
                                                      "input_focused")) \
@@ -529,7 +265,10 @@ class Session:
             matches = all(state[k] == expected[k] for k in state)
             if matches:
                 state["clipboard"] = clipboard_text()
-                matches = state["clipboard"] == expected["clipboard"]
+                # An owner holding empty text may not answer at all (Wine):
+                # there is nothing to paste either way.
+                matches = state["clipboard"] == expected["clipboard"] or (
+                    state["clipboard"] is None and expected["clipboard"] == "")
             counted = self.clicks.advance()
             if self.clicks.error:
                 raise Failure("divergence", self.clicks.error)
@@ -553,15 +292,16 @@ class Session:
 
     def close(self):
         self.model.close()
+        self.other.stop()
         return self.program.stop()
 
 
-def play(build, actions, log, on_action=None):
+def play(platform, actions, log, on_action=None):
     """Plays the actions on a fresh program: (actions done, failure or None, figures)."""
     done = 0
     figures = {}
     try:
-        session = Session(build, log)
+        session = Session(platform, log)
     except Failure as failure:
         return 0, failure, figures
     failure = None
@@ -571,14 +311,17 @@ def play(build, actions, log, on_action=None):
             session.act(action)
             done += 1
             if done % 50 == 0:
-                session.program.memory()
+                session.program.sample()
             if on_action:
                 on_action(done, action)
     except Failure as caught:
         failure = caught
     figures["seconds"] = time.monotonic() - started
-    figures["vmhwm_kb"] = session.program.memory()
     figures["clicks"] = session.clicks.count
+    try:
+        figures["held"] = session.program.held()
+    except Failure as caught:
+        failure = failure or caught
     problem = session.close()
     if failure is None and problem is not None:
         failure = Failure("crash", problem)
@@ -594,7 +337,7 @@ def signature(failure):
     return failure.kind, tuple(fields)
 
 
-def shrink(build, actions, failure, log, budget=150):
+def shrink(platform, actions, failure, log, budget=150):
     """Delta debugging: drops halves, then smaller parts, then single actions,
     keeping every candidate that still fails the same way on a fresh program."""
     tries = 0
@@ -603,7 +346,7 @@ def shrink(build, actions, failure, log, budget=150):
     def fails(candidate):
         nonlocal tries
         tries += 1
-        _, failure, _ = play(build, candidate, log)
+        _, failure, _ = play(platform, candidate, log)
         same = failure is not None and signature(failure) == wanted
         log("  shrinking: %d actions %s" % (len(candidate), "fail: %s" % failure if same else
                                              "other failure: %s" % failure if failure else "pass"))
@@ -632,6 +375,8 @@ def shrink(build, actions, failure, log, budget=150):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--build", required=True)
+    parser.add_argument("--platform", choices=("linux", "windows"), default="linux")
+    parser.add_argument("--wine-state", help="the Wine prefix's state folder (windows)")
     parser.add_argument("--seed", type=int)
     parser.add_argument("--actions", type=int, default=200)
     parser.add_argument("--replay")
@@ -639,7 +384,14 @@ def main():
     parser.add_argument("--no-shrink", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="prints each action")
     args = parser.parse_args()
-    Atspi.set_timeout(int(ANSWER_S * 1500), int(START_S * 1000))
+    build = os.path.abspath(args.build)
+    if args.platform == "linux":
+        import linux_program
+        platform = linux_program.Platform(build)
+    else:
+        import windows_program
+        platform = windows_program.Platform(build, os.path.abspath(args.wine_state or
+                                                                   os.path.join(build, "wine")))
 
     def log(message):
         print(message, flush=True)
@@ -654,14 +406,13 @@ def main():
         log("seed %d" % seed)
         actions = None
 
-    build = os.path.abspath(args.build)
     if actions is None:
         # The actions are drawn as the run goes, from the model's state.
         rng = random.Random(seed)
         drawn = []
 
         def generate():
-            model = Model(os.path.join(build, "tests", "monkey", "monkey_model"))
+            model = Model(platform)
             state = model.state
             for _ in range(args.actions):
                 action = next_action(rng, model.layout, state)
@@ -679,14 +430,14 @@ def main():
             elif done % 500 == 0:
                 log("  %d actions" % done)
 
-        done, failure, figures = play(build, generate(), log, progress)
+        done, failure, figures = play(platform, generate(), log, progress)
         actions = drawn[:done + 1]
     else:
-        done, failure, figures = play(build, actions, log)
+        done, failure, figures = play(platform, actions, log)
 
     if figures.get("seconds"):
-        log("%.1f actions/s, peak memory (VmHWM) %d kB, %d clicks heard" % (
-            done / figures["seconds"], figures["vmhwm_kb"], figures["clicks"]))
+        log("%.1f actions/s, %d clicks heard; %s" % (done / figures["seconds"], figures["clicks"],
+                                                     figures.get("held", "")))
     divergences = crashes = 0
     if failure is not None:
         if args.verbose and done < len(actions):
@@ -700,17 +451,17 @@ def main():
             os.makedirs(args.cases, exist_ok=True)
             path = os.path.join(args.cases, "seed-%d.full.json" % seed)
             with open(path, "w") as f:
-                json.dump({"platform": "linux", "seed": seed, "failure": str(failure),
+                json.dump({"platform": args.platform, "seed": seed, "failure": str(failure),
                            "actions": actions}, f, ensure_ascii=False)
             log("the whole run: %s" % path)
         if not args.no_shrink:
             os.makedirs(args.cases, exist_ok=True)
-            shrunk = shrink(build, actions, failure, log)
+            shrunk = shrink(platform, actions, failure, log)
             name = "seed-%d" % seed if seed is not None else \
                 os.path.basename(args.replay).rsplit(".", 1)[0] + ".shrunk"
             path = os.path.join(args.cases, name + ".json")
             with open(path, "w") as f:
-                json.dump({"platform": "linux", "seed": seed, "failure": str(failure),
+                json.dump({"platform": args.platform, "seed": seed, "failure": str(failure),
                            "actions": shrunk}, f, ensure_ascii=False, indent=1)
                 f.write("\n")
             log("shrunk to %d actions: %s (replay with --replay)" % (len(shrunk), path))

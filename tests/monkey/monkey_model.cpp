@@ -2,7 +2,8 @@
 // worked out without the window. The core's controller runs on a view of its
 // own, beside a small one-line edit box (caret, selection, replacement, the
 // length limit in GBK bytes), the keyboard focus and the clipboard, written
-// for this tool and sharing no code with the front-ends.
+// for this tool and sharing no code with the front-ends. Its GBK is the
+// system's: glibc's iconv on Linux, code page 936 on Windows.
 //
 // Reads one action a line on standard input and answers each with one JSON
 // line: the state the window must settle in once the ticks it calls for have
@@ -28,7 +29,11 @@
 // The box's undo is reached only through its context menu (its keys type
 // control codes, which the filter refuses), which the random user does not
 // open, so the model keeps no undo history.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -88,6 +93,35 @@ std::string toUtf8(std::u32string_view text) {
     return out;
 }
 
+#ifdef _WIN32
+// Windows's converter for code page 936 (GBK), the converter's encoding.
+constexpr UINT kGbk = 936;
+
+std::string toGbk(std::u32string_view text) {
+    const std::string utf8 = toUtf8(text);
+    const int size = static_cast<int>(utf8.size());
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), size)));
+    std::string out(wide.size() * 2, '\0');
+    out.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(kGbk, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                            static_cast<int>(out.size()), nullptr, nullptr)));
+    return out;
+}
+
+std::u32string fromGbk(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(kGbk, 0, text.data(), size, wide.data(), size)));
+    std::string utf8(wide.size() * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                            static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return fromUtf8(utf8);
+}
+#else
 // glibc's converter between UTF-8 and GBK, the converter's encoding.
 std::string convert(const char* to, const char* from, const std::string& text) {
     iconv_t cd = iconv_open(to, from);
@@ -106,6 +140,7 @@ std::string convert(const char* to, const char* from, const std::string& text) {
 
 std::string toGbk(std::u32string_view text) { return convert("GBK", "UTF-8", toUtf8(text)); }
 std::u32string fromGbk(const std::string& text) { return fromUtf8(convert("UTF-8", "GBK", text)); }
+#endif
 
 int gbkLength(std::u32string_view text) {
     int bytes = 0;
@@ -139,6 +174,12 @@ std::string jsonString(std::string_view text) {
 }
 
 // --- the edit box --------------------------------------------------------
+
+#ifdef _WIN32
+constexpr bool kCaretAtStartAfterReplacement = true;
+#else
+constexpr bool kCaretAtStartAfterReplacement = false;
+#endif
 
 // A one-line edit box as the user meets it: the text, the caret and the
 // selection's anchor (the selection lies between them), and the length
@@ -194,10 +235,12 @@ struct EditBox {
         caret = std::clamp(position, 0, static_cast<int>(text.size()));
         if (!mark) anchor = caret;
     }
-    // The program's own replacement: the caret at the end, nothing selected.
+    // The program's own replacement, nothing selected after it: a Windows
+    // edit control puts the caret at the start when its text is set, a Qt
+    // line edit at the end.
     void replace(std::u32string replacement) {
         text = std::move(replacement);
-        caret = anchor = static_cast<int>(text.size());
+        caret = anchor = kCaretAtStartAfterReplacement ? 0 : static_cast<int>(text.size());
     }
 };
 
