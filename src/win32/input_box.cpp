@@ -1,5 +1,6 @@
 #include "win32/input_box.h"
 
+#include <commctrl.h>
 #include <imm.h>
 
 #include "win32/accessibility.h"
@@ -61,7 +62,7 @@ void InputBox::setTextQuietly(std::wstring_view replacement) {
 
 bool InputBox::takeChange() {
     std::wstring now = text();
-    if (now == seen_) return false;
+    if (now == seen_ && !replacing_) return false;
     seen_ = std::move(now);
     return true;
 }
@@ -104,7 +105,25 @@ std::wstring InputBox::fitting(std::wstring_view text) const {
 void InputBox::paste() {
     const std::wstring fits = fitting(clipboardText(handle()));
     if (fits.empty()) return;
-    SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(fits.c_str()));
+    replacing([&] {
+        return SendMessageW(handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(fits.c_str()));
+    });
+}
+
+bool InputBox::hasSelection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+LRESULT InputBox::replacing(const std::function<LRESULT()>& replace) {
+    const bool was = replacing_;
+    replacing_ = hasSelection();
+    const LRESULT result = replace();
+    replacing_ = was;
+    return result;
 }
 
 std::optional<LRESULT> InputBox::beforeControl(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -115,7 +134,8 @@ std::optional<LRESULT> InputBox::beforeControl(UINT message, WPARAM wParam, LPAR
             if (typesNothing(wParam)) return std::nullopt;
             const wchar_t typed = static_cast<wchar_t>(wParam);
             if (gbkLength(std::wstring_view(&typed, 1)) > room()) return 0;
-            return std::nullopt;
+            if (!hasSelection()) return std::nullopt;
+            return replacing([&] { return DefSubclassProc(handle(), message, wParam, lParam); });
         }
         case WM_PASTE:
             paste();

@@ -34,9 +34,10 @@ public:
     bool isQuiet() const { return quiet_; }
 
     // Asked at each change notice of the box: whether its text differs from
-    // the text at the last notice or the last setTextQuietly. A notice that
-    // changed nothing is no change: Wine's EDIT sends one when the length
-    // limit keeps a typed character out.
+    // the text at the last notice or the last setTextQuietly, or a typed
+    // character or a paste replaced the selection (with the same text, maybe).
+    // Any other notice that changed nothing is no change: Wine's EDIT sends
+    // one when the length limit keeps a typed character out.
     bool takeChange();
 
     // Typing and pasting stop where the text would take more than limit GBK
@@ -63,8 +64,15 @@ private:
     // character.
     std::wstring fitting(std::wstring_view text) const;
 
+    // Runs the box's own replacement of its selection by what the user typed
+    // or pasted, whose change notice is a change even when the text reads as
+    // before.
+    LRESULT replacing(const std::function<LRESULT()>& replace);
+    bool hasSelection() const;
+
     CharacterFilter filter_;
     bool quiet_ = false;
+    bool replacing_ = false;
     std::wstring seen_;
 };
 

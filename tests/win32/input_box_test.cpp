@@ -108,6 +108,27 @@ TEST_F(ConverterWindowTest, TypingStopsAtTheLimitInBytes) {
     EXPECT_EQ(shell().inputBox().text(), L"\uFF11\uFF12\uFF13\uFF1457");
 }
 
+// A character typed, or a paste, over a selection of the same text replaces
+// it: a change, which clicks and converts, though the text reads as before.
+TEST_F(ConverterWindowTest, TheSameTextOverItsSelectionIsAChange) {
+    clickMode(ConversionMode::DecToHex);
+    awaitLimit(10);
+    shell().inputBox().setTextQuietly(L"17");
+    SetFocus(input());
+    SendMessageW(input(), EM_SETSEL, 1, 2);
+    const int clicksBefore = recorded.clicks;
+    type(L"7");
+    EXPECT_EQ(shell().inputBox().text(), L"17");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 1);
+    EXPECT_EQ(result(), L"11");
+
+    SendMessageW(input(), EM_SETSEL, 0, 2);
+    ASSERT_TRUE(putOnClipboard(window.handle(), L"17"));
+    SendMessageW(input(), WM_PASTE, 0, 0);
+    EXPECT_EQ(shell().inputBox().text(), L"17");
+    EXPECT_EQ(recorded.clicks - clicksBefore, 2);
+}
+
 TEST_F(ConverterWindowTest, TheContextMenusPasteComesAsAMessage) {
     // The box's own menu sends itself WM_PASTE; the menu is the system's.
     clickMode(ConversionMode::DecToHex);
