@@ -12,7 +12,7 @@ import pyatspi
 
 from gi.repository import Atspi
 
-from monkey_common import ANSWER_S, START_S, Failure, run
+from monkey_common import ANSWER_S, START_S, Failure, end, how_it_ended, run
 
 
 class Platform:
@@ -176,12 +176,7 @@ class Program:
         self.autocopy = find((pyatspi.ROLE_CHECK_BOX,), name=layout["autocopy"]["caption"])
 
     def ended(self):
-        if self.process.poll() is None:
-            return ""
-        self.stderr.flush()
-        with open(os.path.join(self.home, "stderr"), "rb") as f:
-            printed = f.read().decode("utf-8", "replace")
-        return "; it ended with status %d:\n%s" % (self.process.returncode, printed[-4000:])
+        return how_it_ended(self.process, self.stderr, os.path.join(self.home, "stderr"))
 
     def read(self):
         """What the user's tools read now; the clipboard only when asked."""
@@ -232,12 +227,7 @@ class Program:
     def stop(self):
         crashed = self.process.poll() is not None
         if not crashed:
-            self.process.terminate()
-            try:
-                self.process.wait(START_S)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            end(self.process)
         self.stderr.close()
         with open(os.path.join(self.home, "stderr"), "rb") as f:
             printed = f.read().decode("utf-8", "replace")

@@ -39,6 +39,27 @@ def clipboard_text():
     return done.stdout.decode("utf-8", "replace") if done.returncode == 0 else ""
 
 
+def how_it_ended(process, output, path):
+    """Nothing while the process runs; else its status and the end of what
+    it printed into output, the open file at path."""
+    if process.poll() is None:
+        return ""
+    output.flush()
+    with open(path, "rb") as f:
+        printed = f.read().decode("utf-8", "replace")
+    return "; it ended with status %d:\n%s" % (process.returncode, printed[-4000:])
+
+
+def end(process):
+    """Ends the process with TERM, or KILL when TERM is not enough."""
+    process.terminate()
+    try:
+        process.wait(START_S)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class OtherProgram:
     """Another program on the desktop that takes the clipboard."""
 

@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-from monkey_common import ANSWER_S, START_S, Failure, run
+from monkey_common import ANSWER_S, START_S, Failure, end, how_it_ended, run
 
 WINE_SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine")
 
@@ -187,12 +187,7 @@ class Program:
         self.samples = []
 
     def ended(self):
-        if self.process.poll() is None:
-            return ""
-        self.output.flush()
-        with open(os.path.join(self.home, "output"), "rb") as f:
-            printed = f.read().decode("utf-8", "replace")
-        return "; it ended with status %d:\n%s" % (self.process.returncode, printed[-4000:])
+        return how_it_ended(self.process, self.output, os.path.join(self.home, "output"))
 
     def ask(self, command):
         if self.process.poll() is not None:
@@ -268,12 +263,7 @@ class Program:
             except subprocess.TimeoutExpired:
                 pass
         if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(START_S)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            end(self.process)
         self.output.close()
         shutil.rmtree(self.home, ignore_errors=True)
         return None
