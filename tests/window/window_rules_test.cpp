@@ -170,8 +170,9 @@ TEST(ControlClicked, DoesWhatEachControlMeans) {
         window.autoCopyOn = row.control == Control::AutoCopyBox;
         int abouts = 0;
         int instructions = 0;
-        controlClicked(
-            *entryOf(row.control), session, [&] { ++abouts; }, [&] { ++instructions; });
+        const auto openAbout = [&] { ++abouts; };
+        const auto openInstructions = [&] { ++instructions; };
+        controlClicked(*entryOf(row.control), session, openAbout, openInstructions);
         EXPECT_EQ(window.input.empty(), row.emptiesInput);
         EXPECT_EQ(window.watches > 0, row.watches);
         EXPECT_EQ(abouts, row.abouts);
