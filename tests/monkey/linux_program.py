@@ -12,7 +12,7 @@ import pyatspi
 
 from gi.repository import Atspi
 
-from monkey_common import ANSWER_S, START_S, Failure, end, how_it_ended, run
+from monkey_common import ANSWER_S, START_S, Failure, clipboard_text, end, how_it_ended, run
 
 
 class Platform:
@@ -210,6 +210,9 @@ class Program:
         if took > ANSWER_S:
             raise Failure("crash", "the window took %.1f s to answer" % took)
         return state
+
+    def clipboard(self):
+        return clipboard_text()
 
     def held(self):
         return "peak memory (VmHWM) %d kB" % self.sample()

@@ -30,8 +30,7 @@ import subprocess
 import sys
 import time
 
-from monkey_common import SETTLE_S, STILL_S, TICK_S, Failure, OtherProgram, clipboard_text, \
-    run, xdotool
+from monkey_common import SETTLE_S, STILL_S, TICK_S, Failure, OtherProgram, run, xdotool
 
 
 class Model:
@@ -264,11 +263,8 @@ class Session:
             state = self.program.read()
             matches = all(state[k] == expected[k] for k in state)
             if matches:
-                state["clipboard"] = clipboard_text()
-                # An owner holding empty text may not answer at all (Wine):
-                # there is nothing to paste either way.
-                matches = state["clipboard"] == expected["clipboard"] or (
-                    state["clipboard"] is None and expected["clipboard"] == "")
+                state["clipboard"] = self.program.clipboard()
+                matches = state["clipboard"] == expected["clipboard"]
             counted = self.clicks.advance()
             if self.clicks.error:
                 raise Failure("divergence", self.clicks.error)

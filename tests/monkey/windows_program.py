@@ -224,6 +224,13 @@ class Program:
             del state["caret"], state["anchor"]
         return state
 
+    def clipboard(self):
+        """The clipboard as a Windows user's tools read it: through Wine's
+        own clipboard, not its bridge to X's. A line break from X comes as
+        Windows writes one, CR LF."""
+        text = self.ask("clipboard")["clipboard"]
+        return text.replace("\r\n", "\n") if text is not None else None
+
     def sample(self):
         self.samples.append(self.ask("objects"))
         return self.samples[-1]

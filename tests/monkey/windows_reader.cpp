@@ -3,13 +3,15 @@
 // controls, the result line's full name and the input box's focus come from
 // Microsoft Active Accessibility (oleacc, as a screen reader asks), the input
 // text, its selection and the checks from the window texts and the controls'
-// own messages, the caret from the thread's GUI facts, the objects the
-// program holds from the system (process_objects.h).
+// own messages, the caret from the thread's GUI facts, the clipboard as any
+// Windows program reads it, the objects the program holds from the system
+// (process_objects.h).
 //
 // Waits up to a minute for the window, prints its pid, then answers one
 // command a line on standard input with one JSON line:
 //   read       {"input","caret","anchor","mode","result","autocopy","input_focused"}
 //              or {"gone":true} once the window is no more
+//   clipboard  {"clipboard"}: its text, null while another program holds it open
 //   objects    {"gdi","user","threads","private_bytes","working_set","peak_working_set"}
 // Each message to the program waits at most a second; one that does not
 // come back says {"hung":true}.
@@ -173,6 +175,26 @@ public:
         }
     }
 
+    // The clipboard's text as a Windows program reads it; null while another
+    // program holds the clipboard open.
+    static std::string clipboard() {
+        for (int tries = 0; tries < 20; ++tries) {
+            if (OpenClipboard(nullptr)) {
+                std::wstring text;
+                if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                        text = chars;
+                        GlobalUnlock(data);
+                    }
+                }
+                CloseClipboard();
+                return "{\"clipboard\":" + json(utf8(text)) + "}";
+            }
+            Sleep(10);
+        }
+        return R"({"clipboard":null})";
+    }
+
     std::string objects() const {
         const vantrigo::testing::ProcessObjects held = vantrigo::testing::processObjects(pid_);
         return "{\"gdi\":" + std::to_string(held.gdi) + ",\"user\":" + std::to_string(held.user) +
@@ -252,6 +274,8 @@ int main() {
         if (!command.empty() && command.back() == '\r') command.pop_back();
         if (command == "read") {
             std::printf("%s\n", reader.read().c_str());
+        } else if (command == "clipboard") {
+            std::printf("%s\n", Reader::clipboard().c_str());
         } else if (command == "objects") {
             std::printf("%s\n", reader.objects().c_str());
         } else if (command == "quit") {
