@@ -175,10 +175,13 @@ std::string jsonString(std::string_view text) {
 
 // --- the edit box --------------------------------------------------------
 
+// Where the two toolkits' one-line edit boxes differ.
 #ifdef _WIN32
 constexpr bool kCaretAtStartAfterReplacement = true;
+constexpr bool kArrowGoesToTheSelectionsEnd = false;
 #else
 constexpr bool kCaretAtStartAfterReplacement = false;
+constexpr bool kArrowGoesToTheSelectionsEnd = true;
 #endif
 
 // A one-line edit box as the user meets it: the text, the caret and the
@@ -369,8 +372,9 @@ private:
             box_.moveTo(end, shift);
         } else if (bare == "Left" || bare == "Right") {
             const bool left = bare == "Left";
-            if (!shift && box_.hasSelection()) {
-                // Without Shift an arrow first goes to that end of the selection.
+            if (!shift && box_.hasSelection() && kArrowGoesToTheSelectionsEnd) {
+                // Without Shift a Qt line edit's arrow first goes to that end
+                // of the selection; an edit control's moves on from the caret.
                 box_.moveTo(left ? box_.selectionStart() : box_.selectionEnd(), false);
             } else {
                 box_.moveTo(box_.caret + (left ? -1 : 1), shift);
