@@ -134,7 +134,6 @@ std::optional<LRESULT> InputBox::beforeControl(UINT message, WPARAM wParam, LPAR
             if (typesNothing(wParam)) return std::nullopt;
             const wchar_t typed = static_cast<wchar_t>(wParam);
             if (gbkLength(std::wstring_view(&typed, 1)) > room()) return 0;
-            if (!hasSelection()) return std::nullopt;
             return replacing([&] { return DefSubclassProc(handle(), message, wParam, lParam); });
         }
         case WM_PASTE:
